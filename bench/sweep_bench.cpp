@@ -1,0 +1,28 @@
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "core/memory_fields.h"
+#include "core/parameter_form.h"
+#include "core/sweep.h"
+
+namespace {
+
+// One ComputeCurves of the default design with every network switched in.
+void BM_ComputeCurvesAllSwitches(benchmark::State& state) {
+    using namespace korvanel;
+    ParameterForm form;
+    MemoryInputFields fields(form);
+    form.WriteDefaults(fields);
+    SweepSettings s;
+    s.use_compensator = s.use_low_up = s.use_zobel = true;
+    auto curves = std::make_unique<CurveStore>();
+    for (auto _ : state) {
+        form.UpdateCompensatorValues();
+        SweepCurves(form.Params(), s, *curves);
+        benchmark::DoNotOptimize(curves->amplitude[0][500]);
+    }
+}
+BENCHMARK(BM_ComputeCurvesAllSwitches)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

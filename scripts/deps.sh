@@ -1,0 +1,18 @@
+#!/bin/sh
+# Installs the Debian packages Korvanel needs, only those that are missing.
+# Usage: scripts/deps.sh [build|test]
+set -e
+PKGS="cmake g++ make pkg-config libgtest-dev libbenchmark-dev libgtkmm-2.4-dev libcairo2-dev fonts-liberation"
+if [ "$1" = test ]; then
+  PKGS="$PKGS xvfb xdotool x11-utils imagemagick clang libclang-rt-14-dev"
+fi
+missing=""
+for p in $PKGS; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+[ -z "$missing" ] && exit 0
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO=sudo
+echo "Installing:$missing"
+$SUDO apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq $missing >/dev/null

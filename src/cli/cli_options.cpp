@@ -1,0 +1,99 @@
+#include "cli_options.h"
+
+namespace korvanel::cli {
+
+namespace {
+
+// Takes the value of an option given as "--opt VALUE" or "--opt=VALUE".
+bool TakeValue(const std::vector<std::string>& args, std::size_t& i, const std::string& opt,
+               std::string& value, std::string& error) {
+    const std::string& a = args[i];
+    if (a.size() > opt.size() && a.compare(0, opt.size() + 1, opt + "=") == 0) {
+        value = a.substr(opt.size() + 1);
+        return true;
+    }
+    if (i + 1 >= args.size()) {
+        error = "option " + opt + " needs a value";
+        return false;
+    }
+    value = args[++i];
+    return true;
+}
+
+bool Is(const std::string& arg, const std::string& opt) {
+    return arg == opt || (arg.size() > opt.size() && arg.compare(0, opt.size() + 1, opt + "=") == 0);
+}
+
+}  // namespace
+
+bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        std::string value;
+        if (a == "--help" || a == "-h") {
+            out.help = true;
+        } else if (Is(a, "--set")) {
+            if (!TakeValue(args, i, "--set", value, error)) return false;
+            const auto eq = value.find('=');
+            if (eq == std::string::npos) {
+                error = "--set expects NAME=TEXT, got '" + value + "'";
+                return false;
+            }
+            InputField f{};
+            if (!FindInputField(value.substr(0, eq), f)) {
+                error = "unknown field name '" + value.substr(0, eq) + "'";
+                return false;
+            }
+            out.sets.emplace_back(f, value.substr(eq + 1));
+        } else if (Is(a, "--range")) {
+            if (!TakeValue(args, i, "--range", value, error)) return false;
+            const int r = FindRange(value);
+            if (r < 0) {
+                error = "unknown range '" + value + "' (one of 1-100, 1-1000, 10-100, 10-1000, 10-10000, 100-1000, 100-10000, 1000-10000)";
+                return false;
+            }
+            out.range_index = r;
+        } else if (a == "--compensator") {
+            out.use_compensator = true;
+        } else if (a == "--lowup") {
+            out.use_low_up = true;
+        } else if (a == "--zobel") {
+            out.use_zobel = true;
+        } else if (Is(a, "--csv")) {
+            if (!TakeValue(args, i, "--csv", value, error)) return false;
+            if (value.empty()) {
+                error = "--csv needs a file name";
+                return false;
+            }
+            out.csv_path = value;
+        } else if (a == "--derived") {
+            out.derived = true;
+        } else {
+            error = "unknown option '" + a + "'";
+            return false;
+        }
+    }
+    return true;
+}
+
+const char* UsageText() {
+    return "Usage: korvanel-cli [OPTION]...\n"
+           "Computes a Korvanel bass design headless: the default design, changed by --set.\n"
+           "\n"
+           "  --set NAME=TEXT   type TEXT into the input field NAME, in its display unit,\n"
+           "                    after the defaults (repeatable, applied in order). NAME is one of\n"
+           "                    Sd Bl Re Le Cms Mms Rms Vbx Rbx Rco1 Rco2 Cco1 Rgy1 Rgy2 Cgy\n"
+           "                    Rlu1 Rlu2 Rlu3 Clu1 Rzo1 Lzo1 Czo1 Rzo2 Czo2 InputLevel\n"
+           "  --range LOW-HIGH  sweep range: 1-100, 1-1000 (default), 10-100, 10-1000,\n"
+           "                    10-10000, 100-1000, 100-10000, 1000-10000\n"
+           "  --compensator     switch the compensator into the chain\n"
+           "  --lowup           switch the Low-Up filter into the chain\n"
+           "  --zobel           switch the Zobel network across the loudspeaker\n"
+           "  --csv FILE        write the 1001-point sweep as CSV (- for standard output)\n"
+           "  --derived         print the read-only fields: name, text, unit (tab-separated)\n"
+           "  --help            show this help\n"
+           "\n"
+           "Exit status: 0 on success, 1 when a file cannot be written, 2 on a usage error.\n";
+}
+
+}  // namespace korvanel::cli

@@ -1,0 +1,28 @@
+#pragma once
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/frequency_range.h"
+#include "core/parameter_set.h"
+
+namespace korvanel::cli {
+
+struct Options {
+    std::vector<std::pair<InputField, std::string>> sets;  // applied in order
+    int range_index = static_cast<int>(kDefaultRangeIndex);
+    bool use_compensator = false;
+    bool use_low_up = false;
+    bool use_zobel = false;
+    std::string csv_path;  // "-" for standard output
+    bool derived = false;
+    bool help = false;
+};
+
+// Parses the arguments after the program name. On a usage error returns
+// false and puts a one-line message into `error`.
+bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
+
+const char* UsageText();
+
+}  // namespace korvanel::cli

@@ -1,0 +1,73 @@
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli_options.h"
+#include "core/csv_export.h"
+#include "core/memory_fields.h"
+#include "core/parameter_form.h"
+#include "core/sweep.h"
+
+namespace {
+
+int Run(const korvanel::cli::Options& opt) {
+    using namespace korvanel;
+    ParameterForm form;
+    MemoryInputFields fields(form);
+    form.WriteDefaults(fields);
+    for (const auto& [field, text] : opt.sets) fields.WriteText(field, text);
+
+    if (opt.derived) {
+        for (const auto& d : DerivedFields()) {
+            std::cout << d.name << '\t' << form.DerivedText(d.id) << '\t' << d.unit << '\n';
+        }
+    }
+    if (!opt.csv_path.empty()) {
+        const FrequencyRange& range = kRanges[static_cast<std::size_t>(opt.range_index)];
+        SweepSettings settings;
+        settings.freq_low = range.freq_low;
+        settings.decade_count = range.decade_count;
+        settings.use_compensator = opt.use_compensator;
+        settings.use_low_up = opt.use_low_up;
+        settings.use_zobel = opt.use_zobel;
+        form.UpdateCompensatorValues();
+        auto curves = std::make_unique<CurveStore>();
+        SweepCurves(form.Params(), settings, *curves);
+        if (opt.csv_path == "-") {
+            WriteCurvesCsv(std::cout, *curves, settings.freq_low, settings.decade_count);
+            std::cout.flush();
+            if (!std::cout) {
+                std::cerr << "korvanel-cli: cannot write to standard output\n";
+                return 1;
+            }
+        } else {
+            std::ofstream out(opt.csv_path, std::ios::binary | std::ios::trunc);
+            if (out) WriteCurvesCsv(out, *curves, settings.freq_low, settings.decade_count);
+            out.close();
+            if (!out) {
+                std::cerr << "korvanel-cli: cannot write " << opt.csv_path << '\n';
+                return 1;
+            }
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    korvanel::cli::Options opt;
+    std::string error;
+    if (!korvanel::cli::ParseOptions(args, opt, error)) {
+        std::cerr << "korvanel-cli: " << error << '\n';
+        return 2;
+    }
+    if (opt.help) {
+        std::cout << korvanel::cli::UsageText();
+        return 0;
+    }
+    return Run(opt);
+}

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Result {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs korvanel-cli as a user would, through the shell.
+Result RunCli(const std::string& args) {
+    const auto err_file = std::filesystem::temp_directory_path() / ("korvanel_cli_err_" + std::to_string(::getpid()));
+    const std::string cmd = std::string(KORVANEL_CLI) + " " + args + " 2>" + err_file.string();
+    Result r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 65536> buf{};
+    std::size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+    const int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    std::ifstream e(err_file);
+    std::stringstream ss;
+    ss << e.rdbuf();
+    r.err = ss.str();
+    std::filesystem::remove(err_file);
+    return r;
+}
+
+std::vector<std::string> Lines(const std::string& s) {
+    std::vector<std::string> lines;
+    std::stringstream ss(s);
+    std::string l;
+    while (std::getline(ss, l)) lines.push_back(l);
+    return lines;
+}
+
+TEST(CliTest, CsvHeaderRowsAndValues) {
+    const Result r = RunCli("--range 10-1000 --csv -");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 1002u);
+    EXPECT_EQ(lines[0],
+              "i,f,Zspkr_amp,Zspkr_ph,ZspkrInBox_amp,ZspkrInBox_ph,Zzobel_amp,Zzobel_ph,ZzobelSpkrBox_amp,"
+              "ZzobelSpkrBox_ph,LowUp_amp,LowUp_ph,Comp_amp,Comp_ph,All_amp,All_ph,ConeVelocity_amp,"
+              "ConeVelocity_ph,SpeakerX_amp,SpeakerX_ph,Spl_amp,Spl_ph,AmpV_amp,AmpV_ph,AmpI_amp,AmpI_ph");
+    // Row 0 at 10 Hz: compare with the circuit simulator's first row.
+    std::vector<double> ours, ref;
+    std::stringstream a(lines[1]);
+    for (std::string c; std::getline(a, c, ',');) ours.push_back(std::stod(c));
+    std::ifstream in(std::string(KORVANEL_TEST_DATA) + "/defaults_switches-off_10-1000.csv");
+    std::string l;
+    std::getline(in, l);
+    std::getline(in, l);
+    std::stringstream b(l);
+    for (std::string c; std::getline(b, c, ',');) ref.push_back(std::stod(c));
+    ASSERT_EQ(ours.size(), 26u);
+    for (std::size_t k = 0; k < 26; ++k) EXPECT_NEAR(ours[k], ref[k], std::abs(ref[k]) * 1e-9 + 1e-6) << k;
+    EXPECT_EQ(lines[1].substr(0, 5), "0,10,");
+}
+
+TEST(CliTest, SetAndDerived) {
+    Result r = RunCli("--derived");
+    ASSERT_EQ(r.status, 0);
+    const auto lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 12u);
+    EXPECT_EQ(lines[0], "Lcms\t 71.66\tmH");
+    EXPECT_EQ(lines[5], "Rrbx\t10022.73\tOhm");
+    EXPECT_EQ(lines[8], "Qtc\t0.768\t");
+    EXPECT_EQ(lines[11], "Qcomp\t0.780\t");
+    r = RunCli("--set Rms= --set Mms=-135 --derived");
+    EXPECT_EQ(Lines(r.out)[2], "Rrms\t 38.28\tOhm");
+    EXPECT_EQ(Lines(r.out)[8], "Qtc\t  Nan\t");
+}
+
+TEST(CliTest, FileOutputAndErrors) {
+    const auto dir = std::filesystem::temp_directory_path() / ("korvanel_cli_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto csv = dir / "out.csv";
+    Result r = RunCli("--compensator --lowup --zobel --range 1-100 --csv " + csv.string());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(std::filesystem::exists(csv));
+
+    const auto bad = dir / "never.csv";
+    for (const std::string args : {"--bogus", "--set Nope=3", "--range 2-200", "--set Bl", "--csv"}) {
+        r = RunCli(args + " --csv " + bad.string());
+        EXPECT_EQ(r.status, 2) << args;
+        EXPECT_EQ(Lines(r.err).size(), 1u) << args;
+        EXPECT_FALSE(std::filesystem::exists(bad)) << args;
+    }
+    r = RunCli("--csv " + (dir / "no" / "such" / "x.csv").string());
+    EXPECT_EQ(r.status, 1);
+    r = RunCli("--help");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("--derived"), std::string::npos);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
