@@ -1,0 +1,28 @@
+#pragma once
+#include <memory>
+
+#include "core/disk_parameter_files.h"
+#include "core/graph_form.h"
+#include "core/main_form.h"
+#include "graph_window.h"
+#include "main_window.h"
+
+namespace korvanel::gui {
+
+// Everything one run of the program holds, created once at start in the
+// order the program starts up, and torn down at its end.
+class Application {
+public:
+    Application();
+    ~Application();
+    Gtk::Window& Main() { return *main_window_; }
+
+private:
+    std::unique_ptr<MainWindow> main_window_;
+    std::unique_ptr<GraphWindow> graph_window_;
+    std::unique_ptr<GraphForm> graph_form_;
+    DiskParameterFiles files_;
+    std::unique_ptr<MainForm> main_form_;
+};
+
+}  // namespace korvanel::gui

@@ -1,0 +1,255 @@
+#include "main_window.h"
+
+#include <gtkmm/colorselection.h>
+#include <gtkmm/filechooserdialog.h>
+#include <gtkmm/main.h>
+#include <gtkmm/messagedialog.h>
+#include <gtkmm/stock.h>
+
+#include "widget_style.h"
+
+namespace korvanel::gui {
+
+namespace {
+constexpr int kClientWidth = 378, kClientHeight = 688;
+const Gdk::Color kSilver("#C0C0C0");
+}  // namespace
+
+MainWindow::MainWindow() {
+    set_resizable(false);
+    set_position(Gtk::WIN_POS_CENTER);
+    root_.set_size_request(kClientWidth, kClientHeight);
+    add(root_);
+    ApplyWindowFont(*this);
+
+    for (std::size_t i = 0; i < Groups().size(); ++i) {
+        GroupBox& g = groups_[i];
+        const GroupLayout& layout = Groups()[i];
+        g.background.modify_bg(Gtk::STATE_NORMAL, kSilver);
+        g.background.set_size_request(layout.rect.width, layout.rect.height);
+        g.frame.set_label(std::string(layout.caption));
+        ApplyWindowFont(*g.frame.get_label_widget());
+        g.frame.add(g.client);
+        g.background.add(g.frame);
+        root_.put(g.background, layout.rect.left, layout.rect.top);
+    }
+    for (const LabelLayout& l : Labels()) {
+        labels_.push_back(std::make_unique<Gtk::Label>(std::string(l.text)));
+        Gtk::Label& label = *labels_.back();
+        ApplyWindowFont(label);
+        label.set_name("Lbl" + std::string(l.text));
+        Put(label, l.group, {l.left, l.top + 4, -1, -1});
+    }
+    for (const InputLayout& in : InputLayouts()) {
+        TextField& field = inputs_[static_cast<std::size_t>(in.field)];
+        const InputFieldInfo& info = Info(in.field);
+        NameControl(field, std::string(info.control));
+        ApplyWindowFont(field);
+        if (!info.hint.empty()) field.set_tooltip_text(std::string(info.hint));
+        field.set_text(PlaceholderText(in.field));
+        Put(field, in.group, in.rect);
+    }
+    for (const DerivedLayout& d : DerivedLayouts()) {
+        TextField& field = derived_[static_cast<std::size_t>(d.field)];
+        NameControl(field, std::string(Info(d.field).control));
+        ApplyWindowFont(field);
+        field.SetReadOnly();
+        field.set_text(std::string(Info(d.field).control));
+        Put(field, d.group, d.rect);
+    }
+    for (std::size_t i = 0; i < kRanges.size(); ++i) {
+        ranges_.push_back(std::make_unique<Gtk::RadioButton>(range_group_, std::string(kRanges[i].caption)));
+        Gtk::RadioButton& rb = *ranges_.back();
+        NameControl(rb, "RbRange" + std::to_string(i + 1));
+        ApplyWindowFont(rb);
+        rb.set_size_request(-1, 22);
+        Put(rb, GroupId::Frequencies, {6, kRadioTops[i], -1, 22});
+    }
+    ranges_[kDefaultRangeIndex]->set_active(true);  // no handler is connected yet
+    for (const CheckLayout& c : CheckLayouts()) {
+        checks_.push_back(std::make_unique<Gtk::CheckButton>(std::string(c.caption)));
+        Gtk::CheckButton& cb = *checks_.back();
+        NameControl(cb, std::string(c.control));
+        ApplyWindowFont(cb);
+        Put(cb, c.group, {31, c.top, -1, 22});
+        if (c.slot >= 0) {
+            Gtk::EventBox& swatch = swatches_[static_cast<std::size_t>(c.slot)];
+            NameControl(swatch, "LblSelColor" + std::to_string(c.slot + 1));
+            swatch.modify_bg(Gtk::STATE_NORMAL, Gdk::Color("#00FF00"));
+            Put(swatch, c.group, {8, c.top + 6, 15, 10});
+        }
+    }
+    recalculate_ = &MakeButton("ButtReCalculate", "ReCalculate", {144, 332, 74, 24});
+    open_ = &MakeButton("ButtOpen", "Open...", {8, 527, 58, 25});
+    save_as_ = &MakeButton("ButtSaveAs", "Save As", {8, 560, 58, 25});
+    defaults_ = &MakeButton("ButtDefaults", "Deflt. Values", {8, 600, 74, 25});
+    default_colors_ = &MakeButton("ButtDefaultColors", "Deflt. Colors", {8, 632, 74, 25});
+    LabelFields();
+    show_all_children();
+}
+
+Gtk::Fixed& MainWindow::Place(GroupId group) {
+    return group == GroupId::None ? root_ : groups_[static_cast<std::size_t>(group)].client;
+}
+
+void MainWindow::Put(Gtk::Widget& w, GroupId group, const Rect& r) {
+    if (r.width > 0) w.set_size_request(r.width, r.height);
+    // A control may reach a pixel above the client area; GTK's fixed
+    // container takes only positions from 0 on.
+    Place(group).put(w, r.left, r.top < 0 ? 0 : r.top);
+}
+
+Gtk::Button& MainWindow::MakeButton(const char* name, const char* caption, const Rect& r) {
+    buttons_.push_back(std::make_unique<Gtk::Button>(caption));
+    Gtk::Button& b = *buttons_.back();
+    NameControl(b, name);
+    ApplyWindowFont(b);
+    Put(b, GroupId::None, r);
+    return b;
+}
+
+// Every field is labelled by the caption beside it: an input by its name on
+// the left, a result in the right column by the unit that says what it is.
+void MainWindow::LabelFields() {
+    auto find_label = [this](GroupId group, const Rect& r, bool right) -> Gtk::Label* {
+        Gtk::Label* best = nullptr;
+        int best_left = right ? 1 << 30 : -1;
+        for (std::size_t i = 0; i < Labels().size(); ++i) {
+            const LabelLayout& l = Labels()[i];
+            if (l.group != group || l.top < r.top - 2 || l.top > r.top + 2) continue;
+            if (right ? (l.left > r.left && l.left < best_left) : (l.left < r.left && l.left > best_left)) {
+                best = labels_[i].get();
+                best_left = l.left;
+            }
+        }
+        return best;
+    };
+    for (const InputLayout& in : InputLayouts()) {
+        if (Gtk::Label* l = find_label(in.group, in.rect, false)) LabelFor(*l, inputs_[static_cast<std::size_t>(in.field)]);
+    }
+    for (const DerivedLayout& d : DerivedLayouts()) {
+        Gtk::Label* l = d.rect.left > 100 ? find_label(d.group, d.rect, true) : nullptr;
+        if (!l) l = find_label(d.group, d.rect, false);
+        if (l) LabelFor(*l, derived_[static_cast<std::size_t>(d.field)]);
+    }
+}
+
+void MainWindow::Connect(MainForm& form) {
+    form_ = &form;
+    for (const auto& info : InputFields()) {
+        const InputField f = info.id;
+        inputs_[static_cast<std::size_t>(f)].SetChangeHandler([this, f](const std::string& t) { form_->FieldChanged(f, t); });
+    }
+    for (std::size_t i = 0; i < ranges_.size(); ++i) {
+        ranges_[i]->signal_toggled().connect([this, i] { form_->RbRangeChange(i, ranges_[i]->get_active()); });
+    }
+    for (std::size_t i = 0; i < CheckLayouts().size(); ++i) {
+        Gtk::CheckButton* cb = checks_[i].get();
+        const CheckLayout& c = CheckLayouts()[i];
+        if (c.slot >= 0) {
+            const auto slot = static_cast<std::size_t>(c.slot);
+            cb->signal_toggled().connect([this, cb, slot] { form_->CbxShowChange(slot, cb->get_active()); });
+            swatches_[slot].signal_button_press_event().connect([this, slot](GdkEventButton* e) {
+                if (e->type == GDK_BUTTON_PRESS && e->button == 1) form_->LblSelColorClick(slot);
+                return true;
+            });
+        } else if (c.control == "CbxUseCompensator") {
+            cb->signal_toggled().connect([this, cb] { form_->CbxUseCompensatorChange(cb->get_active()); });
+        } else if (c.control == "CbxUseLowUp") {
+            cb->signal_toggled().connect([this, cb] { form_->CbxUseLowUpChange(cb->get_active()); });
+        } else {
+            cb->signal_toggled().connect([this, cb] { form_->CbxUseZobelChange(cb->get_active()); });
+        }
+    }
+    recalculate_->signal_clicked().connect([this] { form_->ButtReCalculateClick(); });
+    open_->signal_clicked().connect([this] { form_->ButtOpenClick(); });
+    save_as_->signal_clicked().connect([this] { form_->ButtSaveAsClick(); });
+    defaults_->signal_clicked().connect([this] { form_->ButtDefaultsClick(); });
+    default_colors_->signal_clicked().connect([this] { form_->ButtDefaultColorsClick(); });
+}
+
+void MainWindow::WriteText(InputField f, const std::string& text) { inputs_[static_cast<std::size_t>(f)].set_text(text); }
+
+std::string MainWindow::Text(InputField f) const { return inputs_[static_cast<std::size_t>(f)].get_text(); }
+
+void MainWindow::SetDerivedText(DerivedField f, const std::string& text) {
+    derived_[static_cast<std::size_t>(f)].set_text(text);
+}
+
+void MainWindow::SetSwatchColor(std::size_t slot, ColorValue color) {
+    swatches_[slot].modify_bg(Gtk::STATE_NORMAL, ToGdk(color));
+}
+
+void MainWindow::SetTimerEnabled(bool enabled) {
+    timer_.disconnect();
+    if (enabled) {
+        timer_ = Glib::signal_timeout().connect([this] { form_->Timer1Timer(); return true; }, 500);
+    }
+}
+
+void MainWindow::ShowError(const std::string& message) {
+    Gtk::MessageDialog dialog(*this, message, false, Gtk::MESSAGE_ERROR, Gtk::BUTTONS_OK, true);
+    dialog.set_title("Korvanel");
+    dialog.run();
+}
+
+bool MainWindow::ChooseColor(ColorValue initial, ColorValue& chosen) {
+    Gtk::ColorSelectionDialog dialog("Select Color");
+    dialog.set_transient_for(*this);
+    dialog.get_color_selection()->set_current_color(ToGdk(initial));
+    if (dialog.run() != Gtk::RESPONSE_OK) return false;
+    chosen = FromGdk(dialog.get_color_selection()->get_current_color());
+    return true;
+}
+
+namespace {
+void AddParameterFilter(Gtk::FileChooser& chooser) {
+    Gtk::FileFilter filter;
+    filter.set_name("Parameter files");
+    filter.add_pattern("*.param");
+    chooser.add_filter(filter);
+}
+}  // namespace
+
+bool MainWindow::ChooseFileToOpen(const std::string& folder, std::string& path) {
+    Gtk::FileChooserDialog dialog(*this, "Open", Gtk::FILE_CHOOSER_ACTION_OPEN);
+    dialog.add_button(Gtk::Stock::CANCEL, Gtk::RESPONSE_CANCEL);
+    dialog.add_button(Gtk::Stock::OPEN, Gtk::RESPONSE_OK);
+    dialog.set_default_response(Gtk::RESPONSE_OK);
+    dialog.set_current_folder(folder);
+    AddParameterFilter(dialog);
+    if (dialog.run() != Gtk::RESPONSE_OK) return false;
+    path = dialog.get_filename();
+    return !path.empty();
+}
+
+bool MainWindow::ChooseFileToSave(std::string& path) {
+    Gtk::FileChooserDialog dialog(*this, "Save parameters as: ", Gtk::FILE_CHOOSER_ACTION_SAVE);
+    dialog.add_button(Gtk::Stock::CANCEL, Gtk::RESPONSE_CANCEL);
+    dialog.add_button(Gtk::Stock::SAVE, Gtk::RESPONSE_OK);
+    dialog.set_default_response(Gtk::RESPONSE_OK);
+    dialog.set_do_overwrite_confirmation(true);
+    dialog.set_current_folder(Glib::get_current_dir());
+    AddParameterFilter(dialog);
+    while (dialog.run() == Gtk::RESPONSE_OK) {
+        path = dialog.get_filename();
+        if (path.empty()) return false;
+        // The default extension is added to a name that has none; the
+        // dialog's own overwrite question has then seen another name.
+        const auto slash = path.find_last_of('/');
+        if (path.find('.', slash == std::string::npos ? 0 : slash + 1) != std::string::npos) return true;
+        path += ".param";
+        if (!Glib::file_test(path, Glib::FILE_TEST_EXISTS)) return true;
+        Gtk::MessageDialog ask(dialog, "A file named \"" + Glib::path_get_basename(path) +
+                                           "\" already exists. Do you want to replace it?",
+                               false, Gtk::MESSAGE_QUESTION, Gtk::BUTTONS_YES_NO, true);
+        if (ask.run() == Gtk::RESPONSE_YES) return true;
+    }
+    return false;
+}
+
+void MainWindow::ProcessPendingEvents() {
+    while (Gtk::Main::events_pending()) Gtk::Main::iteration(false);
+}
+
+}  // namespace korvanel::gui

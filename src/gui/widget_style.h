@@ -1,0 +1,19 @@
+#pragma once
+#include <gtkmm/widget.h>
+
+#include <cstdint>
+#include <string>
+
+namespace korvanel::gui {
+
+// "Arial" at 11 pixels in black, on the widget and every label inside it.
+void ApplyWindowFont(Gtk::Widget& widget);
+// A colour value with red in the lowest byte as a GDK colour.
+Gdk::Color ToGdk(std::uint32_t value);
+std::uint32_t FromGdk(const Gdk::Color& color);
+// Names a control for assistive technology and for tests.
+void NameControl(Gtk::Widget& widget, const std::string& name);
+// Records that `label` labels `target` on the accessibility bus.
+void LabelFor(Gtk::Widget& label, Gtk::Widget& target);
+
+}  // namespace korvanel::gui

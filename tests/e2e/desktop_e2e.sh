@@ -1,0 +1,148 @@
+#!/bin/bash
+# Drives the real program under its own Xvfb, as a person would, with xdotool,
+# and checks screenshots at the pixels the graph geometry names.
+# Usage: desktop_e2e.sh KORVANEL_BINARY X_CLOSE_BINARY SHOT_DIR
+set -u
+APP="$1"; XCLOSE="$2"; SHOTS="$3"
+mkdir -p "$SHOTS"
+WORK="$(mktemp -d)"
+export HOME="$WORK/home"; mkdir -p "$HOME"
+export NO_AT_BRIDGE=1
+FAILS=0
+XVFB_PID=""; APP_PID=""
+
+cleanup() {
+  [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*"; FAILS=$((FAILS + 1)); }
+pass() { echo "ok: $*"; }
+
+# A free display of our own.
+Xvfb -displayfd 3 -dpi 96 -screen 0 1600x1200x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+XVFB_PID=$!
+for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
+[ -s "$WORK/display" ] || { echo "Xvfb did not start"; cat "$WORK/xvfb.log"; exit 1; }
+export DISPLAY=":$(head -1 "$WORK/display")"
+
+# Waits up to $2 seconds for a window whose title matches $1; prints its id.
+wait_window() {
+  local ids
+  for _ in $(seq $(( $2 * 10 ))); do
+    ids=$(xdotool search --onlyvisible --name "$1" 2>/dev/null)
+    [ -n "$ids" ] && { echo "$ids"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+# The window among $@ that is $w pixels wide.
+window_of_width() {
+  local w="$1"; shift
+  for id in "$@"; do
+    eval "$(xdotool getwindowgeometry --shell "$id")"
+    [ "$WIDTH" = "$w" ] && { echo "$id"; return 0; }
+  done
+  return 1
+}
+origin() { eval "$(xdotool getwindowgeometry --shell "$1")"; OX=$X; OY=$Y; }
+click_in() { origin "$1"; xdotool mousemove $((OX + $2)) $((OY + $3)) click 1; sleep 0.3; }
+shot() { import -window "$1" "$SHOTS/$2.png"; }
+pixel() { convert "$SHOTS/$1.png" -format "%[hex:p{$2,$3}]" info: | cut -c1-6; }
+count_color() {
+  convert "$SHOTS/$1.png" -fill black +opaque "#$2" -fill white -opaque "#$2" -colorspace gray \
+    -format "%[fx:int(mean*w*h+0.5)]" info:
+}
+expect_pixel() {  # shot x y hex what
+  local got; got=$(pixel "$1" "$2" "$3")
+  [ "$got" = "$4" ] && pass "$5" || fail "$5: pixel ($2,$3) of $1 is $got, want $4"
+}
+
+cd "$WORK"
+"$APP" >"$WORK/app.log" 2>&1 &
+APP_PID=$!
+
+MAIN_IDS=$(wait_window "Korvanel V 1.0 .... Defaults" 10) || { fail "main window title"; cat "$WORK/app.log"; exit 1; }
+pass "title Korvanel V 1.0 .... Defaults"
+sleep 1.6  # both start-up ticks
+IDS=$(xdotool search --onlyvisible --name "Korvanel V 1.0 .... Defaults")
+MAIN=$(window_of_width 378 $IDS) || fail "main window is 378 wide"
+GRAPH=$(window_of_width 1000 $IDS) || fail "graph window is 1000 wide after the first grid"
+[ -n "$MAIN" ] && [ -n "$GRAPH" ] || exit 1
+eval "$(xdotool getwindowgeometry --shell "$MAIN")"
+[ "$HEIGHT" = 688 ] && pass "main window 378 x 688" || fail "main window height $HEIGHT"
+
+shot "$MAIN" main
+shot "$GRAPH" start
+# Black background, white grid: decade lines at x 30, 343, 657, 970; value lines y 675 ... 9.
+expect_pixel start 100 5 000000 "background black"
+for x in 30 343 657 970; do expect_pixel start "$x" 300 FFFFFF "frequency line x=$x"; done
+for y in 675 609 409 9; do expect_pixel start 500 "$y" FFFFFF "value line y=$y"; done
+expect_pixel start 500 410 000000 "between value lines"
+
+# Ticking "Z Spkr in Air" draws magenta traces.
+click_in "$MAIN" $((210 + 2 + 31 + 25)) $((363 + 14 + 11))
+shot "$GRAPH" zspkr
+n=$(count_color zspkr FF00FF)
+[ "$n" -gt 500 ] && pass "magenta traces ($n pixels)" || fail "magenta traces: $n pixels"
+
+# Typing a box volume and pressing "ReCalculate" changes the picture.
+click_in "$MAIN" $((8 + 2 + 32 + 30)) $((14 + 169 + 11))
+xdotool key End shift+Home
+xdotool type --delay 50 "10"
+sleep 0.2
+shot "$GRAPH" before_recalc
+click_in "$MAIN" $((144 + 37)) $((332 + 12))
+shot "$GRAPH" recalc
+diff=$(compare -metric AE "$SHOTS/before_recalc.png" "$SHOTS/recalc.png" null: 2>&1)
+[ "${diff%% *}" -gt 50 ] 2>/dev/null && pass "recalculated picture differs ($diff pixels)" || fail "picture unchanged after ReCalculate ($diff)"
+
+# "White Background".
+click_in "$GRAPH" 540 739
+shot "$GRAPH" white
+expect_pixel white 100 5 FFFFFF "white background"
+expect_pixel white 343 300 000000 "black grid on white"
+click_in "$GRAPH" 540 739
+
+# "Save As" writes the 600-byte file.
+click_in "$MAIN" 37 572
+if wait_window "Save parameters as" 5 >/dev/null; then
+  sleep 0.5
+  xdotool type --delay 30 "e2e"
+  xdotool key Return
+  sleep 0.8
+  size=$(stat -c %s "$WORK/e2e.param" 2>/dev/null || echo 0)
+  [ "$size" = 600 ] && pass "saved e2e.param (600 bytes)" || fail "saved file size $size"
+else
+  fail "save dialog did not open"
+fi
+
+# "Open..." of the saved file changes both titles.
+click_in "$MAIN" 37 539
+if wait_window "^Open$" 5 >/dev/null; then
+  sleep 0.5
+  xdotool type --delay 30 "$WORK/e2e.param"
+  sleep 0.3
+  xdotool key Return
+  sleep 1
+  titled=$(xdotool search --onlyvisible --name "Korvanel V 1.0 ..../e2e.param" | wc -l)
+  [ "$titled" = 2 ] && pass "both titles name e2e.param" || fail "$titled windows titled with e2e.param"
+  shot "$GRAPH" opened
+else
+  fail "open dialog did not open"
+fi
+
+# Closing the main window ends the program and writes the graph settings.
+"$XCLOSE" "$MAIN"
+for _ in $(seq 50); do kill -0 "$APP_PID" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$APP_PID" 2>/dev/null; then fail "program still running after close"; else APP_PID=""; pass "program ended"; fi
+if [ "$(cat "$WORK/LogGraph.settings" 2>/dev/null | tr '\n' ' ')" = "2 0 10 3 4 " ]; then
+  pass "LogGraph.settings 2 0 10 3 4"
+else
+  fail "LogGraph.settings: $(cat "$WORK/LogGraph.settings" 2>/dev/null | tr '\n' ' ')"
+fi
+cp "$WORK/app.log" "$SHOTS/app.log" 2>/dev/null
+echo "$FAILS failure(s); screenshots in $SHOTS"
+[ "$FAILS" = 0 ]
