@@ -64,7 +64,9 @@ bool ParseParameterFile(std::string_view text, ParameterValues& out, int& error_
         const std::size_t skipped = scan.SkipBlanks();
         if (scan.AtEnd()) {
             if (skipped == 0) {
-                error_line = scan.Line();
+                // The missing number belongs on the line after the last one read.
+                const bool ends_a_line = !text.empty() && (text.back() == '\n' || text.back() == '\r');
+                error_line = scan.Line() + (text.empty() || ends_a_line ? 0 : 1);
                 return false;
             }
             value = 0;
