@@ -135,10 +135,10 @@ bool SaveFileSafely(const std::string& path, std::string_view contents, SaveCall
         return false;
     };
     if (exists) {
-        // The replacement keeps the old file's permissions and, where we may
-        // give it, its owner.
-        if (::fchmod(file.get(), st.st_mode & 07777) != 0) return fail(errno);
+        // The replacement keeps the old file's owner where we may give it,
+        // and its permissions (set last: a change of owner can clear bits).
         [[maybe_unused]] const int ignored = ::fchown(file.get(), st.st_uid, st.st_gid);
+        if (::fchmod(file.get(), st.st_mode & 07777) != 0) return fail(errno);
     }
     std::size_t done = 0;
     while (done < contents.size()) {
