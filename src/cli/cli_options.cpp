@@ -45,6 +45,14 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
                 return false;
             }
             out.sets.emplace_back(f, value.substr(eq + 1));
+        } else if (Is(a, "--param") || Is(a, "--write-param")) {
+            const std::string opt = Is(a, "--param") ? "--param" : "--write-param";
+            if (!TakeValue(args, i, opt, value, error)) return false;
+            if (value.empty()) {
+                error = opt + " needs a file name";
+                return false;
+            }
+            (opt == "--param" ? out.param_path : out.write_param_path) = value;
         } else if (Is(a, "--range")) {
             if (!TakeValue(args, i, "--range", value, error)) return false;
             const int r = FindRange(value);
@@ -78,10 +86,14 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
 
 const char* UsageText() {
     return "Usage: korvanel-cli [OPTION]...\n"
-           "Computes a Korvanel bass design headless: the default design, changed by --set.\n"
+           "Computes a Korvanel bass design headless: the default design, or the one of a\n"
+           "parameter file, changed by --set.\n"
            "\n"
+           "  --param FILE      start from the parameter file FILE (.param), opened after\n"
+           "                    the defaults and before any --set\n"
            "  --set NAME=TEXT   type TEXT into the input field NAME, in its display unit,\n"
-           "                    after the defaults (repeatable, applied in order). NAME is one of\n"
+           "                    after the defaults and --param (repeatable, applied in order).\n"
+           "                    NAME is one of\n"
            "                    Sd Bl Re Le Cms Mms Rms Vbx Rbx Rco1 Rco2 Cco1 Rgy1 Rgy2 Cgy\n"
            "                    Rlu1 Rlu2 Rlu3 Clu1 Rzo1 Lzo1 Czo1 Rzo2 Czo2 InputLevel\n"
            "  --range LOW-HIGH  sweep range: 1-100, 1-1000 (default), 10-100, 10-1000,\n"
@@ -90,10 +102,13 @@ const char* UsageText() {
            "  --lowup           switch the Low-Up filter into the chain\n"
            "  --zobel           switch the Zobel network across the loudspeaker\n"
            "  --csv FILE        write the 1001-point sweep as CSV (- for standard output)\n"
+           "  --write-param FILE\n"
+           "                    save the resulting parameter set as the parameter file FILE\n"
            "  --derived         print the read-only fields: name, text, unit (tab-separated)\n"
            "  --help            show this help\n"
            "\n"
-           "Exit status: 0 on success, 1 when a file cannot be written, 2 on a usage error.\n";
+           "Exit status: 0 on success, 1 when a file cannot be read or written, 2 on a usage\n"
+           "error. When --param fails, nothing is written.\n";
 }
 
 }  // namespace korvanel::cli

@@ -9,7 +9,9 @@
 namespace korvanel::cli {
 
 struct Options {
+    std::string param_path;  // parameter file applied after the defaults, before the sets
     std::vector<std::pair<InputField, std::string>> sets;  // applied in order
+    std::string write_param_path;  // where to save the resulting parameter set
     int range_index = static_cast<int>(kDefaultRangeIndex);
     bool use_compensator = false;
     bool use_low_up = false;

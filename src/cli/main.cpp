@@ -7,6 +7,7 @@
 #include "cli_options.h"
 #include "core/csv_export.h"
 #include "core/memory_fields.h"
+#include "core/parameter_apply.h"
 #include "core/parameter_form.h"
 #include "core/sweep.h"
 
@@ -17,12 +18,21 @@ int Run(const korvanel::cli::Options& opt) {
     ParameterForm form;
     MemoryInputFields fields(form);
     form.WriteDefaults(fields);
+    FileError err;
+    if (!opt.param_path.empty() && !OpenParameterFile(opt.param_path, form, fields, err)) {
+        std::cerr << "korvanel-cli: " << err.UserText() << '\n';
+        return 1;
+    }
     for (const auto& [field, text] : opt.sets) fields.WriteText(field, text);
 
     if (opt.derived) {
         for (const auto& d : DerivedFields()) {
             std::cout << d.name << '\t' << form.DerivedText(d.id) << '\t' << d.unit << '\n';
         }
+    }
+    if (!opt.write_param_path.empty() && !SaveParameterFile(opt.write_param_path, form.Params(), err)) {
+        std::cerr << "korvanel-cli: " << err.UserText() << '\n';
+        return 1;
     }
     if (!opt.csv_path.empty()) {
         const FrequencyRange& range = kRanges[static_cast<std::size_t>(opt.range_index)];

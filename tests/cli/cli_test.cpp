@@ -10,7 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_dir.h"
+
 namespace {
+
+using korvanel::testing::ReadBytes;
+using korvanel::testing::TempDir;
+using korvanel::testing::WriteBytes;
 
 struct Result {
     int status = -1;
@@ -104,7 +110,62 @@ TEST(CliTest, FileOutputAndErrors) {
     r = RunCli("--help");
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("--derived"), std::string::npos);
+    EXPECT_NE(r.out.find("--param FILE"), std::string::npos);
+    EXPECT_NE(r.out.find("--write-param FILE"), std::string::npos);
     std::filesystem::remove_all(dir);
+}
+
+// Writing a design to a parameter file and starting from that file gives the
+// same design: the same derived texts, the same sweep, the same file.
+TEST(CliTest, ParameterFileRoundTrip) {
+    TempDir dir;
+    const std::string designs[] = {
+        "",
+        "--set Sd=123.456789012345 --set Bl=9.87 --set Cms=0.333333333333333333 --set Rbx=0.0123 "
+        "--set Cgy=-0 --set Czo1=1e-3 --set Rms=0 --compensator --lowup --zobel",
+    };
+    for (const std::string& design : designs) {
+        const std::string first = dir / "first.param", second = dir / "second.param";
+        const std::string switches = design.empty() ? "" : "--compensator --lowup --zobel";
+        const Result saved = RunCli(design + " --write-param " + first + " --derived --csv -");
+        ASSERT_EQ(saved.status, 0) << saved.err;
+        const Result opened = RunCli("--param " + first + " " + switches + " --write-param " + second + " --derived --csv -");
+        ASSERT_EQ(opened.status, 0) << opened.err;
+        EXPECT_EQ(opened.out, saved.out) << design;
+        EXPECT_EQ(ReadBytes(second), ReadBytes(first)) << design;
+        EXPECT_EQ(ReadBytes(first).size(), 600u);
+    }
+    // A --set applies after the file.
+    const Result r = RunCli("--param " + (dir / "first.param") + " --set Vbx=50 --write-param " + (dir / "third.param"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Lines(ReadBytes(dir / "third.param"))[7], " 5.0000000000000003E-002");
+    EXPECT_EQ(Lines(ReadBytes(dir / "third.param"))[1], " 9.8699999999999992E+000");
+}
+
+TEST(CliTest, ParameterFileErrors) {
+    TempDir dir;
+    WriteBytes(dir / "comma.param", "4,66E-2\n");
+    const std::string never_param = dir / "never.param", never_csv = dir / "never.csv";
+    const struct {
+        std::string args;
+        std::string message;
+    } cases[] = {
+        {"--param " + (dir / "missing.param"), "File not found (" + (dir / "missing.param") + ")"},
+        {"--param " + (dir / "comma.param"), "Invalid input (" + (dir / "comma.param") + ", line 1)"},
+        {"--param " + dir.path().string(), "Access denied (" + dir.path().string() + ")"},
+    };
+    for (const auto& c : cases) {
+        const Result r = RunCli(c.args + " --write-param " + never_param + " --csv " + never_csv);
+        EXPECT_EQ(r.status, 1) << c.args;
+        EXPECT_EQ(r.err, "korvanel-cli: " + c.message + "\n");
+        EXPECT_FALSE(std::filesystem::exists(never_param)) << c.args;
+        EXPECT_FALSE(std::filesystem::exists(never_csv)) << c.args;
+    }
+    const Result r = RunCli("--write-param " + dir.path().string());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "korvanel-cli: Access denied (" + dir.path().string() + ")\n");
+    EXPECT_EQ(RunCli("--param").status, 2);
+    EXPECT_EQ(RunCli("--write-param=").status, 2);
 }
 
 }  // namespace
