@@ -106,13 +106,17 @@ void CairoCanvas::LineTo(int x, int y) {
             vertex_x_ = pen_x_;
             vertex_y_ = pen_y_;
         } else if (has_tail_) {
-            // Straight on from the held segment: a zero-length held segment,
-            // or both going the same way (parallel, not reversing).
             const std::int64_t ax = tail_x_ - vertex_x_, ay = tail_y_ - vertex_y_;
             const std::int64_t bx = x - tail_x_, by = y - tail_y_;
-            const bool straight_on = (ax == 0 && ay == 0) || (bx == 0 && by == 0) ||
-                                     (ax * by == ay * bx && ax * bx + ay * by > 0);
-            if (!straight_on) EmitTail();
+            const bool held_empty = ax == 0 && ay == 0;
+            const bool parallel = ax * by == ay * bx;
+            const bool straight_on = held_empty || (bx == 0 && by == 0) || (parallel && ax * bx + ay * by > 0);
+            if (!straight_on) {
+                EmitTail();
+                // A line that turns straight back has no join to cover its
+                // turning pixel; a fresh piece puts a square cap there.
+                if (parallel) cairo_move_to(cr_, Centre(tail_x_), Centre(tail_y_));
+            }
         }
         tail_x_ = x;
         tail_y_ = y;
