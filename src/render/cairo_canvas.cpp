@@ -29,6 +29,9 @@ CairoCanvas::CairoCanvas(cairo_t* cr, CairoCanvasOptions options) : cr_(cr) {
 
     cairo_select_font_face(cr_, kFontFamily, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr_, kFontSize);
+    // Solid glyph pixels in the font colour, like the lines: the grid writes
+    // the label of every inner decade line twice, and shaded glyph edges
+    // drawn twice would come out bold.
     cairo_font_options_t* fo = cairo_font_options_create();
     cairo_font_options_set_antialias(fo, CAIRO_ANTIALIAS_NONE);
     cairo_font_options_set_hint_style(fo, CAIRO_HINT_STYLE_FULL);

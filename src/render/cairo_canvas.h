@@ -16,7 +16,9 @@ namespace korvanel::render {
 
 struct CairoCanvasOptions {
     // Anti-aliasing of sloped line segments. Horizontal and vertical lines
-    // and rectangles are pixel-exact either way.
+    // and rectangles are pixel-exact either way. Off by default: solid
+    // one-pixel traces keep their full colour on every point, and a full
+    // redraw takes well under half the time.
     bool antialias_lines = false;
 };
 
