@@ -157,6 +157,18 @@ TEST(LogGridTest, ColoursByBackground) {
     }
 }
 
+// A settings file with no per-division values and no divisions: the grid is
+// drawn with the default scales instead.
+TEST(LogGridTest, UndrawableSettingsDrawTheDefaultScales) {
+    Grid g(ScalePositions{9, -1, 0, 9, 2});
+    g.Draw(1, 3);
+    EXPECT_EQ(g.HorizontalY(), (std::vector<int>{675, 609, 542, 476, 409, 342, 276, 209, 143, 76, 9}));
+    EXPECT_EQ(g.TextsAtX(3).front(), "10");
+    EXPECT_EQ(g.TextsAtX(975).front(), "-90");
+    EXPECT_EQ(g.scales.AmplitudeSpan(), 100);
+    EXPECT_EQ(g.scales.PhaseSpan(), 450);
+}
+
 TEST(LogGridTest, RecomputesSpansAndHandsBackTheCaption) {
     Grid g;
     g.scales.SetPosition(ScaleControl::AmplitudePerDiv, 4);
