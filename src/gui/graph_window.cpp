@@ -59,7 +59,7 @@ GraphWindow::GraphWindow(const ScalePositions& positions) : white_("White Backgr
         field.set_size_request(40, 23);
         root_.put(field, c.field_left, c.field_top);
     }
-    NameControl(white_, "CbxWhiteBkgd");
+    white_.set_name("CbxWhiteBkgd");
     ApplyWindowFont(white_);
     white_.set_size_request(108, 19);
     root_.put(white_, 520, 730);
