@@ -66,6 +66,11 @@ struct StepValues {
     std::array<Double4, 4> log_arg;
 };
 constexpr std::array<Curve, 4> kLevelCurves{Curve::LowUp, Curve::Comp, Curve::All, Curve::Spl};
+constexpr std::size_t LevelIndex(Curve c) {
+    std::size_t k = 0;
+    while (kLevelCurves[k] != c) ++k;
+    return k;
+}
 
 void ModelStep(const LaneParams& p, const SweepSettings& s, Double4 f, Complex4& cone_x, StepValues& out) {
     const Double4 w = AngularFrequency(f);
@@ -80,49 +85,58 @@ void ModelStep(const LaneParams& p, const SweepSettings& s, Double4 f, Complex4&
     const Complex4 zlzo1 = ImpedanceL(p.Lzo1, w);
     const Complex4 zczo2 = ImpedanceC(p.Czo2, f, w);
 
+    // Each curve's values go out as soon as they are known, which keeps fewer
+    // of them in registers through the divisions that follow.
+    auto emit = [&out](Curve c, Complex4 z, Double4 amp) {
+        out.amp[static_cast<std::size_t>(c)] = amp;
+        out.phase_of[static_cast<std::size_t>(c)] = z;
+    };
+    auto emit_level = [&out](Curve c, Complex4 z, Double4 arg) {
+        out.log_arg[LevelIndex(c)] = arg;
+        out.phase_of[static_cast<std::size_t>(c)] = z;
+    };
     // Loudspeaker in free air and in the box.
     const Complex4 zs = p.Re + zle;
     const Complex4 zm_air = ParallelR(Parallel(zlcms, zcmms), p.Rrms);
     const Complex4 z_air = zm_air + zs;
+    emit(Curve::Zspkr, z_air, Magnitude(z_air));
     const Complex4 zm_box = ParallelR(Parallel(zm_air, zlcbx), p.Rrbx);
     const Complex4 z_box = zm_box + zs;
+    emit(Curve::ZspkrInBox, z_box, Magnitude(z_box));
 
     // Zobel network and its combination with the loudspeaker.
     const Complex4 z_zobel = Parallel(p.Rzo2 + zczo2, (p.Rzo1 + zlzo1) + zczo1);
+    emit(Curve::Zzobel, z_zobel, Magnitude(z_zobel));
     const Complex4 z_zobel_box = Parallel(z_zobel, z_box);
+    emit(Curve::ZzobelSpkrBox, z_zobel_box, Magnitude(z_zobel_box));
 
     // Low-Up filter and compensator.
     const Complex4 h_lu = (p.Rlu2 + ParallelR(zclu1, p.Rlu3)) / p.Rlu1;
+    emit_level(Curve::LowUp, h_lu, Magnitude(h_lu));
     const Complex4 p_co = Parallel(p.Rco1 + zcco1, p.Rgy1 + zlgy);
     const Complex4 h_comp = (Splat(1.0) + p.Rco2 / p_co) / (Splat(1.0) + p.Rco2 / p.Rco1);
+    emit_level(Curve::Comp, h_comp, Magnitude(h_comp));
     const Complex4 h_all = h_lu * h_comp;
+    emit_level(Curve::All, h_all, Magnitude(h_all));
 
     // Amplifier: an ideal voltage source of unity gain.
     Complex4 v_amp{p.InputLevel, Splat(0.0)};
     if (s.use_compensator) v_amp = h_comp * v_amp;
     if (s.use_low_up) v_amp = h_lu * v_amp;
+    emit(Curve::AmpV, v_amp, Magnitude(v_amp));
     // Parallel(z_box, z_zobel) is Parallel(z_zobel, z_box): sums and products
     // of two doubles do not depend on the order of their operands.
     const Complex4 z_load = s.use_zobel ? z_zobel_box : z_box;
     const Complex4 i_amp = v_amp / z_load;
+    emit(Curve::AmpI, i_amp / v_amp, 10.0 * Magnitude(i_amp));
 
     // Cone motion and sound pressure.
     const Complex4 cone_vel = v_amp * ((zm_box / z_box) / p.Bl);
+    emit(Curve::ConeVelocity, cone_vel, 100.0 * Magnitude(cone_vel));
     cone_x = ConeExcursion(cone_vel, f, w, cone_x);
+    emit(Curve::SpeakerX, cone_x, 10000.0 * Magnitude(cone_x));
     const Complex4 p_spl = Splat(1.2) * (f * (p.Sd * cone_vel));
-
-    auto amp = [&out](Curve c) -> Double4& { return out.amp[static_cast<std::size_t>(c)]; };
-    amp(Curve::Zspkr) = Magnitude(z_air);
-    amp(Curve::ZspkrInBox) = Magnitude(z_box);
-    amp(Curve::Zzobel) = Magnitude(z_zobel);
-    amp(Curve::ZzobelSpkrBox) = Magnitude(z_zobel_box);
-    amp(Curve::ConeVelocity) = 100.0 * Magnitude(cone_vel);
-    amp(Curve::SpeakerX) = 10000.0 * Magnitude(cone_x);
-    amp(Curve::AmpV) = Magnitude(v_amp);
-    amp(Curve::AmpI) = 10.0 * Magnitude(i_amp);
-    out.log_arg = {Magnitude(h_lu), Magnitude(h_comp), Magnitude(h_all), Magnitude(p_spl) / 2e-05};
-    // In the order of Curve.
-    out.phase_of = {z_air, z_box, z_zobel, z_zobel_box, h_lu, h_comp, h_all, cone_vel, cone_x, p_spl, v_amp, i_amp / v_amp};
+    emit_level(Curve::Spl, p_spl, Magnitude(p_spl) / 2e-05);
 }
 
 // The levels in dB: 20 log10(arg), log10 taken as ln(x) / ln(10).
