@@ -5,9 +5,10 @@
 // The complex arithmetic and circuit helpers of complex.h and math_helpers.h
 // for four values at once (lanes 0 to 3 are four sweep points). Every
 // operation is the scalar formula with the same operands in the same order, so
-// each lane comes out bit for bit as the scalar helper would give it; only
-// where the scalar code branches, both outcomes are formed and a lane picks
-// its own.
+// each lane comes out bit for bit as the scalar helper would give it. Where
+// the scalar code branches, each lane takes the operands or the result of its
+// own branch.
+//
 // Everything here is always inlined: as calls, the helpers would pass their
 // operands (32 bytes a Double4) through memory.
 namespace korvanel {

@@ -24,7 +24,8 @@
 // c*den is split into two exact products (c has 7 significant bits), so that
 // num - c*den is free of cancellation error and |delta| <= q/64 comes with
 // a relative error of a few 2^-53; its series then needs five terms. atan(c)
-// is c + t_hi + t_lo from the table, with c + t_hi exact. Every rounding but
+// is c + t_hi + t_lo from the table, with c + t_hi exact (just c below
+// 2^-30, where atan(c) - c is below 2^-61 c). Every rounding but
 // the last is thus small against the result. The octant adds the angle to or
 // subtracts it from 0, pi/2 or pi, kept as two doubles, and y gives the sign.
 namespace korvanel {
@@ -52,7 +53,11 @@ inline constexpr int kRowShift = kCutShift - 4;  // 16 bytes a row
 static_assert(sizeof(atan_table::Row) == 16);
 inline constexpr std::uint64_t kRowMask = ~std::uint64_t{15};
 inline constexpr std::uint64_t kFirstOffset = ((std::uint64_t{1023 - atan_table::kLowBinades} << atan_table::kSubBits) - 1) * 16;
-constexpr std::uint64_t RowOffset(double q) { return ((std::bit_cast<std::uint64_t>(q) >> kRowShift) & kRowMask) - kFirstOffset; }
+
+// The lookup of AtanOfQuotient for one q, to check its ends at compile time.
+constexpr std::uint64_t RowOffset(double q) {
+    return ((std::bit_cast<std::uint64_t>(q) >> kRowShift) & kRowMask) - kFirstOffset;
+}
 static_assert(RowOffset(kRowLow) == 0);
 static_assert(RowOffset(0x1p-1 / (std::uint64_t{1} << (atan_table::kLowBinades - 1))) == 16);
 static_assert(RowOffset(1.0) == (atan_table::kRowCount - 1) * 16);
