@@ -8,8 +8,27 @@
 
 namespace {
 
-// One ComputeCurves of the default design with every network switched in.
+// One ComputeCurves of the default design with every network switched in,
+// through a Sweeper kept between sweeps as the program keeps it.
 void BM_ComputeCurvesAllSwitches(benchmark::State& state) {
+    using namespace korvanel;
+    ParameterForm form;
+    MemoryInputFields fields(form);
+    form.WriteDefaults(fields);
+    SweepSettings s;
+    s.use_compensator = s.use_low_up = s.use_zobel = true;
+    auto curves = std::make_unique<CurveStore>();
+    auto sweeper = std::make_unique<Sweeper>();
+    for (auto _ : state) {
+        form.UpdateCompensatorValues();
+        sweeper->Sweep(form.Params(), s, *curves);
+        benchmark::DoNotOptimize(curves->amplitude[0][500]);
+    }
+}
+BENCHMARK(BM_ComputeCurvesAllSwitches)->Unit(benchmark::kMicrosecond);
+
+// The same through SweepCurves, which computes the frequency grid each time.
+void BM_SweepCurvesOneOff(benchmark::State& state) {
     using namespace korvanel;
     ParameterForm form;
     MemoryInputFields fields(form);
@@ -23,6 +42,6 @@ void BM_ComputeCurvesAllSwitches(benchmark::State& state) {
         benchmark::DoNotOptimize(curves->amplitude[0][500]);
     }
 }
-BENCHMARK(BM_ComputeCurvesAllSwitches)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SweepCurvesOneOff)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

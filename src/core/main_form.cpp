@@ -106,7 +106,7 @@ void MainForm::ButtDefaultColorsClick() { SetDefaultSwatches(); }
 
 void MainForm::ComputeCurves() {
     params_.UpdateCompensatorValues();
-    SweepCurves(params_.Params(), settings_, *curves_);
+    sweeper_.Sweep(params_.Params(), settings_, *curves_);
     ++compute_count_;
 }
 

@@ -9,6 +9,7 @@
 #include "curve_store.h"
 #include "frequency_range.h"
 #include "parameter_form.h"
+#include "sweep.h"
 #include "trace_colors.h"
 
 // What each handler of the main window does, on plain state. The window
@@ -103,6 +104,7 @@ private:
     ParameterFiles& files_;
     ParameterForm params_;
     SweepSettings settings_;
+    Sweeper sweeper_;
     std::unique_ptr<CurveStore> curves_;
     ShownCurves show_{};
     TraceColors colors_{};

@@ -1,5 +1,6 @@
 #pragma once
 #include "curve_store.h"
+#include "frequency_grid.h"
 #include "frequency_range.h"
 #include "parameter_set.h"
 
@@ -8,9 +9,19 @@ namespace korvanel {
 // Sweeps 1001 log-spaced frequencies from settings.freq_low over
 // settings.decade_count decades and overwrites all 24 arrays of `out`. Reads
 // the stored Lgy as it is; the caller refreshes it first. Allocates nothing.
-void SweepCurves(const ParameterSet& p, const SweepSettings& settings, CurveStore& out);
+//
+// A Sweeper keeps the frequency grid of the last range, so a caller that
+// sweeps again and again (after every change of a parameter or switch) keeps
+// one and saves recomputing the grid.
+class Sweeper {
+public:
+    void Sweep(const ParameterSet& p, const SweepSettings& settings, CurveStore& out);
 
-// Frequency of sweep point i.
-double SweepFrequency(std::int32_t freq_low, std::int32_t decade_count, int i);
+private:
+    FrequencyGrid grid_;
+};
+
+// The same with a grid of its own, for one-off sweeps.
+void SweepCurves(const ParameterSet& p, const SweepSettings& settings, CurveStore& out);
 
 }  // namespace korvanel

@@ -5,6 +5,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/math_helpers.h"
@@ -43,6 +44,19 @@ TEST(SweepTest, FrequencyGrid) {
     Design d;
     d.Range(1, 2);
     EXPECT_NEAR(d.Run().sweep_freq, 100, 1e-12);
+}
+
+// The grid a Sweeper keeps is the one SweepFrequency gives, and it follows a
+// change of range, back and forth.
+TEST(SweepTest, FrequencyGridFollowsTheRange) {
+    FrequencyGrid grid;
+    for (const auto& [low, decades] : {std::pair{1, 2}, std::pair{10, 3}, std::pair{1, 2}, std::pair{0, 3}}) {
+        const Samples& f = grid.For(low, decades);
+        for (std::size_t i = 0; i < kSweepPoints; i += 50) {
+            EXPECT_EQ(f[i], SweepFrequency(low, decades, static_cast<int>(i))) << low << "/" << decades << " i=" << i;
+        }
+        EXPECT_EQ(f[kSweepPoints - 1], SweepFrequency(low, decades, 1000));
+    }
 }
 
 // The simulator's sweeps of real circuits; ours must agree.
