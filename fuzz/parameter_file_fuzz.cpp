@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/display_text.h"
 #include "core/number_text.h"
 #include "core/parameter_file.h"
 #include "core/text_scanner.h"
@@ -69,6 +70,10 @@ void CheckScanner(std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     CheckScanner(text);
+    // Whatever bytes a file name holds, its display text is UTF-8, which
+    // DisplayText leaves as it is.
+    const std::string shown = korvanel::DisplayText(text);
+    FUZZ_CHECK(korvanel::DisplayText(shown) == shown, "display text is not UTF-8");
 
     korvanel::ParameterValues values;
     values.fill(12345.0);
