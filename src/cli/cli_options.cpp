@@ -1,5 +1,8 @@
 #include "cli_options.h"
 
+#include <charconv>
+#include <limits>
+
 namespace korvanel::cli {
 
 namespace {
@@ -22,6 +25,57 @@ bool TakeValue(const std::vector<std::string>& args, std::size_t& i, const std::
 
 bool Is(const std::string& arg, const std::string& opt) {
     return arg == opt || (arg.size() > opt.size() && arg.compare(0, opt.size() + 1, opt + "=") == 0);
+}
+
+std::vector<std::string> SplitCommas(const std::string& s) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = s.find(',', start);
+        parts.push_back(s.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (comma == std::string::npos) return parts;
+        start = comma + 1;
+    }
+}
+
+bool ParseShow(const std::string& value, ShownCurves& show, std::string& error) {
+    ShownCurves chosen{};
+    for (const std::string& name : SplitCommas(value)) {
+        if (name == "all") {
+            chosen.fill(true);
+            continue;
+        }
+        Curve c{};
+        if (!FindCurve(name, c)) {
+            error = "unknown curve name '" + name + "' in --show (Zspkr, ZspkrInBox, Zzobel, ZzobelSpkrBox, LowUp, Comp, All, "
+                    "ConeVelocity, SpeakerX, Spl, AmpV, AmpI, or all)";
+            return false;
+        }
+        chosen[static_cast<std::size_t>(c)] = true;
+    }
+    show = chosen;
+    return true;
+}
+
+bool ParseScale(const std::string& value, ScalePositions& scale, std::string& error) {
+    const std::vector<std::string> parts = SplitCommas(value);
+    ScalePositions positions{};
+    bool ok = parts.size() == positions.size();
+    for (std::size_t i = 0; ok && i < parts.size(); ++i) {
+        int v = 0;
+        const char* first = parts[i].data();
+        const char* last = first + parts[i].size();
+        const auto res = std::from_chars(first, last, v);
+        ok = res.ec == std::errc() && res.ptr == last && v >= std::numeric_limits<std::int16_t>::min() &&
+             v <= std::numeric_limits<std::int16_t>::max();
+        if (ok) positions[i] = static_cast<std::int16_t>(v);
+    }
+    if (!ok) {
+        error = "--scale expects five whole numbers from -32768 to 32767 separated by commas, got '" + value + "'";
+        return false;
+    }
+    scale = positions;
+    return true;
 }
 
 }  // namespace
@@ -76,6 +130,22 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
             out.csv_path = value;
         } else if (a == "--derived") {
             out.derived = true;
+        } else if (Is(a, "--png") || Is(a, "--svg")) {
+            const std::string opt = a.substr(0, 5);
+            if (!TakeValue(args, i, opt, value, error)) return false;
+            if (value.empty()) {
+                error = opt + " needs a file name";
+                return false;
+            }
+            (opt == "--png" ? out.png_path : out.svg_path) = value;
+        } else if (Is(a, "--show")) {
+            if (!TakeValue(args, i, "--show", value, error)) return false;
+            if (!ParseShow(value, out.show, error)) return false;
+        } else if (a == "--white") {
+            out.white = true;
+        } else if (Is(a, "--scale")) {
+            if (!TakeValue(args, i, "--scale", value, error)) return false;
+            if (!ParseScale(value, out.scale, error)) return false;
         } else {
             error = "unknown option '" + a + "'";
             return false;
@@ -105,6 +175,17 @@ const char* UsageText() {
            "  --write-param FILE\n"
            "                    save the resulting parameter set as the parameter file FILE\n"
            "  --derived         print the read-only fields: name, text, unit (tab-separated)\n"
+           "  --png FILE        draw the graph (1000 x 700 pixels) of the sweep into a PNG file\n"
+           "  --svg FILE        the same as an SVG file\n"
+           "  --show LIST       curves to draw, comma-separated: Zspkr ZspkrInBox Zzobel\n"
+           "                    ZzobelSpkrBox LowUp Comp All ConeVelocity SpeakerX Spl AmpV AmpI,\n"
+           "                    or all (default: none, the grid alone)\n"
+           "  --white           draw on a white background instead of black\n"
+           "  --scale P1,P2,P3,P4,P5\n"
+           "                    positions of the graph's scale controls, in the order of\n"
+           "                    LogGraph.settings: amplitude per division (0-5), amplitude offset,\n"
+           "                    number of divisions, phase per division (0-3), phase offset\n"
+           "                    (default 2,0,10,3,4)\n"
            "  --help            show this help\n"
            "\n"
            "Exit status: 0 on success, 1 when a file cannot be read or written, 2 on a usage\n"

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "core/frequency_range.h"
+#include "core/graph_scales.h"
 #include "core/parameter_set.h"
+#include "core/trace_colors.h"
 
 namespace korvanel::cli {
 
@@ -18,6 +20,11 @@ struct Options {
     bool use_zobel = false;
     std::string csv_path;  // "-" for standard output
     bool derived = false;
+    std::string png_path;
+    std::string svg_path;
+    ShownCurves show{};  // none: the grid alone
+    bool white = false;
+    ScalePositions scale = kDefaultScalePositions;
     bool help = false;
 };
 

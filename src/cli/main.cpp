@@ -6,12 +6,56 @@
 
 #include "cli_options.h"
 #include "core/csv_export.h"
+#include "core/graph_geometry.h"
 #include "core/memory_fields.h"
 #include "core/parameter_apply.h"
 #include "core/parameter_form.h"
+#include "core/plot_curves.h"
 #include "core/sweep.h"
+#include "render/picture_files.h"
 
 namespace {
+
+// The graph window's picture of the sweep, as the scale and display options
+// set it up, into the PNG and SVG files asked for.
+bool WritePictures(const korvanel::cli::Options& opt, const korvanel::CurveStore& curves,
+                   const korvanel::SweepSettings& settings) {
+    using namespace korvanel;
+    GraphScales scales(opt.scale);
+    scales.CbxWhiteBkgdClick(opt.white);
+    const TraceColors colors = DefaultTraceColors();
+    const render::DrawFunction draw = [&](Canvas& canvas) {
+        PlotCurves(canvas, scales, curves, settings.freq_low, settings.decade_count, opt.show, colors);
+    };
+    std::string error;
+    const bool ok =
+        (opt.png_path.empty() ||
+         render::WritePng(opt.png_path, graph::kSurfaceWidth, graph::kSurfaceHeight, draw, error)) &&
+        (opt.svg_path.empty() || render::WriteSvg(opt.svg_path, graph::kSurfaceWidth, graph::kSurfaceHeight, draw, error));
+    if (!ok) std::cerr << "korvanel-cli: " << error << '\n';
+    return ok;
+}
+
+bool WriteCsv(const std::string& path, const korvanel::CurveStore& curves, const korvanel::SweepSettings& settings) {
+    using namespace korvanel;
+    if (path == "-") {
+        WriteCurvesCsv(std::cout, curves, settings.freq_low, settings.decade_count);
+        std::cout.flush();
+        if (!std::cout) {
+            std::cerr << "korvanel-cli: cannot write to standard output\n";
+            return false;
+        }
+        return true;
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (out) WriteCurvesCsv(out, curves, settings.freq_low, settings.decade_count);
+    out.close();
+    if (!out) {
+        std::cerr << "korvanel-cli: cannot write " << path << '\n';
+        return false;
+    }
+    return true;
+}
 
 int Run(const korvanel::cli::Options& opt) {
     using namespace korvanel;
@@ -34,7 +78,8 @@ int Run(const korvanel::cli::Options& opt) {
         std::cerr << "korvanel-cli: " << err.UserText() << '\n';
         return 1;
     }
-    if (!opt.csv_path.empty()) {
+    const bool picture = !opt.png_path.empty() || !opt.svg_path.empty();
+    if (!opt.csv_path.empty() || picture) {
         const FrequencyRange& range = kRanges[static_cast<std::size_t>(opt.range_index)];
         SweepSettings settings;
         settings.freq_low = range.freq_low;
@@ -45,22 +90,8 @@ int Run(const korvanel::cli::Options& opt) {
         form.UpdateCompensatorValues();
         auto curves = std::make_unique<CurveStore>();
         SweepCurves(form.Params(), settings, *curves);
-        if (opt.csv_path == "-") {
-            WriteCurvesCsv(std::cout, *curves, settings.freq_low, settings.decade_count);
-            std::cout.flush();
-            if (!std::cout) {
-                std::cerr << "korvanel-cli: cannot write to standard output\n";
-                return 1;
-            }
-        } else {
-            std::ofstream out(opt.csv_path, std::ios::binary | std::ios::trunc);
-            if (out) WriteCurvesCsv(out, *curves, settings.freq_low, settings.decade_count);
-            out.close();
-            if (!out) {
-                std::cerr << "korvanel-cli: cannot write " << opt.csv_path << '\n';
-                return 1;
-            }
-        }
+        if (!opt.csv_path.empty() && !WriteCsv(opt.csv_path, *curves, settings)) return 1;
+        if (picture && !WritePictures(opt, *curves, settings)) return 1;
     }
     return 0;
 }

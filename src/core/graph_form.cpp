@@ -1,6 +1,6 @@
 #include "graph_form.h"
 
-#include "curve_display.h"
+#include "plot_curves.h"
 
 namespace korvanel {
 
@@ -37,10 +37,11 @@ void GraphForm::Redraw() {
 
 void GraphForm::Plot(const PlotRequest& r, std::function<void()> redraw) {
     redraw_proc_ = std::move(redraw);
-    view_.SetWidth(1000);
     Canvas& canvas = view_.BeginDrawing();
-    PlotCurves(canvas, scales_, *r.curves, r.freq_low, r.decade_count, r.show, r.colors);
-    view_.SetCaption(r.title);
+    const GraphWindowFrame frame =
+        PlotCurves(canvas, scales_, *r.curves, r.freq_low, r.decade_count, r.show, r.colors, r.title);
+    view_.SetCaption(frame.caption);
+    view_.SetWidth(frame.width);
     view_.EndDrawing();
 }
 

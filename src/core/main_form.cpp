@@ -11,14 +11,6 @@ namespace {
 constexpr const char* kTitleBase = "Korvanel V 1.0 ....";
 }
 
-std::array<Color, kCurveCount> DefaultTraceColors() {
-    constexpr std::array<std::uint32_t, kCurveCount> rgb{0xFF00FF, 0xFFFF00, 0x00FF00, 0x00FFFF, 0x00FF00, 0xFFFBF0,
-                                                         0xC0C0C0, 0xFF00FF, 0x00FF00, 0xFF0000, 0x00FFFF, 0xFFFF00};
-    std::array<Color, kCurveCount> colors{};
-    for (std::size_t i = 0; i < kCurveCount; ++i) colors[i] = ColorFromRgb(rgb[i]);
-    return colors;
-}
-
 MainForm::MainForm(MainView& view, GraphHost& graph, ParameterFiles& files)
     : view_(view), graph_(graph), files_(files), curves_(std::make_unique<CurveStore>()) {
     params_.on_derived_text = [this](DerivedField f, const std::string& text) { view_.SetDerivedText(f, text); };
@@ -26,7 +18,7 @@ MainForm::MainForm(MainView& view, GraphHost& graph, ParameterFiles& files)
 
 void MainForm::FormCreate() {
     ButtDefaultsClick();  // computes nothing yet: InitDone is false
-    SetDefaultColors();
+    SetDefaultSwatches();
     window_title_ = std::string(kTitleBase) + " Defaults";
     view_.SetCaption(window_title_);
     init_done_ = true;
@@ -100,18 +92,18 @@ void MainForm::LblSelColorClick(std::size_t slot) {
     Color chosen = 0;
     if (view_.ChooseColor(last_dialog_color_, chosen)) {
         last_dialog_color_ = chosen;
-        colors_[slot] = chosen;
+        colors_.slot[slot] = chosen;
     }
     PlotCurves();
-    view_.SetSwatchColor(slot, colors_[slot]);
+    view_.SetSwatchColor(slot, colors_.slot[slot]);
 }
 
-void MainForm::SetDefaultColors() {
-    colors_ = DefaultTraceColors();
-    for (std::size_t i = 0; i < kCurveCount; ++i) view_.SetSwatchColor(i, colors_[i]);
+void MainForm::SetDefaultSwatches() {
+    SetDefaultColors(colors_);
+    for (std::size_t i = 0; i < kCurveCount; ++i) view_.SetSwatchColor(i, colors_.slot[i]);
 }
 
-void MainForm::ButtDefaultColorsClick() { SetDefaultColors(); }
+void MainForm::ButtDefaultColorsClick() { SetDefaultSwatches(); }
 
 void MainForm::ComputeCurves() {
     params_.UpdateCompensatorValues();

@@ -9,6 +9,7 @@
 #include "curve_store.h"
 #include "frequency_range.h"
 #include "parameter_form.h"
+#include "trace_colors.h"
 
 // What each handler of the main window does, on plain state. The window
 // itself only builds widgets and forwards every signal here in one line.
@@ -35,8 +36,8 @@ struct PlotRequest {
     std::int32_t freq_low;
     std::int32_t decade_count;
     const CurveStore* curves;
-    std::array<bool, kCurveCount> show;
-    std::array<Color, kCurveCount> colors;
+    ShownCurves show;
+    TraceColors colors;
     std::string title;  // becomes the graph window's caption at the grid drawing
 };
 class GraphHost {
@@ -54,8 +55,6 @@ public:
     virtual bool Save(const std::string& path, const ParameterSet& params, std::string& error) = 0;
     virtual std::string CurrentFolder() = 0;
 };
-
-std::array<Color, kCurveCount> DefaultTraceColors();
 
 class MainForm {
 public:
@@ -91,11 +90,12 @@ public:
     bool InitDone() const { return init_done_; }
     const std::string& WindowTitle() const { return window_title_; }
     const std::string& ParamFileName() const { return param_file_name_; }
-    Color TraceColor(std::size_t slot) const { return colors_[slot]; }
+    Color TraceColor(std::size_t slot) const { return colors_.slot[slot]; }
     int ComputeCount() const { return compute_count_; }
 
 private:
-    void SetDefaultColors();
+    // The default colours into every slot and swatch; no redraw.
+    void SetDefaultSwatches();
     void ApplyRange(std::size_t index);
 
     MainView& view_;
@@ -104,8 +104,8 @@ private:
     ParameterForm params_;
     SweepSettings settings_;
     std::unique_ptr<CurveStore> curves_;
-    std::array<bool, kCurveCount> show_{};
-    std::array<Color, kCurveCount> colors_{};
+    ShownCurves show_{};
+    TraceColors colors_{};
     Color last_dialog_color_ = 0;  // black until a colour is confirmed
     std::size_t checked_range_ = kDefaultRangeIndex;
     bool init_done_ = false;

@@ -66,7 +66,7 @@ GraphWindow::GraphWindow(const ScalePositions& positions) : white_("White Backgr
 
     picture_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kPictureWidth, kPictureHeight);
     cr_ = cairo_create(picture_);
-    canvas_ = std::make_unique<CairoCanvas>(cr_);
+    canvas_ = std::make_unique<render::CairoCanvas>(cr_);
     show_all_children();
 }
 
@@ -111,6 +111,7 @@ void GraphWindow::SetScalePosition(ScaleControl c, std::int16_t position) {
 Canvas& GraphWindow::BeginDrawing() { return *canvas_; }
 
 void GraphWindow::EndDrawing() {
+    canvas_->Flush();
     cairo_surface_flush(picture_);
     area_.queue_draw();
 }

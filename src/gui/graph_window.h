@@ -46,7 +46,7 @@ private:
     Gtk::CheckButton white_;
     cairo_surface_t* picture_ = nullptr;
     cairo_t* cr_ = nullptr;
-    std::unique_ptr<CairoCanvas> canvas_;
+    std::unique_ptr<render::CairoCanvas> canvas_;
 };
 
 }  // namespace korvanel::gui

@@ -6,6 +6,7 @@
 #include <gtkmm/messagedialog.h>
 #include <gtkmm/stock.h>
 
+#include "core/memory_fields.h"
 #include "widget_style.h"
 
 namespace korvanel::gui {
@@ -176,7 +177,7 @@ void MainWindow::SetDerivedText(DerivedField f, const std::string& text) {
     derived_[static_cast<std::size_t>(f)].set_text(text);
 }
 
-void MainWindow::SetSwatchColor(std::size_t slot, ColorValue color) {
+void MainWindow::SetSwatchColor(std::size_t slot, Color color) {
     swatches_[slot].modify_bg(Gtk::STATE_NORMAL, ToGdk(color));
 }
 
@@ -193,7 +194,7 @@ void MainWindow::ShowError(const std::string& message) {
     dialog.run();
 }
 
-bool MainWindow::ChooseColor(ColorValue initial, ColorValue& chosen) {
+bool MainWindow::ChooseColor(Color initial, Color& chosen) {
     Gtk::ColorSelectionDialog dialog("Select Color");
     dialog.set_transient_for(*this);
     dialog.get_color_selection()->set_current_color(ToGdk(initial));

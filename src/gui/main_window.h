@@ -32,10 +32,10 @@ public:
     std::string Text(InputField f) const override;
     void SetDerivedText(DerivedField f, const std::string& text) override;
     void SetCaption(const std::string& caption) override { set_title(caption); }
-    void SetSwatchColor(std::size_t slot, ColorValue color) override;
+    void SetSwatchColor(std::size_t slot, Color color) override;
     void SetTimerEnabled(bool enabled) override;
     void ShowError(const std::string& message) override;
-    bool ChooseColor(ColorValue initial, ColorValue& chosen) override;
+    bool ChooseColor(Color initial, Color& chosen) override;
     bool ChooseFileToOpen(const std::string& folder, std::string& path) override;
     bool ChooseFileToSave(std::string& path) override;
     void ProcessPendingEvents() override;

@@ -168,4 +168,30 @@ TEST(CliTest, ParameterFileErrors) {
     EXPECT_EQ(RunCli("--write-param=").status, 2);
 }
 
+TEST(CliTest, PictureOptionErrorsWriteNothing) {
+    const auto dir = std::filesystem::temp_directory_path() / ("korvanel_cli_pic_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto png = dir / "never.png";
+    const auto svg = dir / "never.svg";
+    for (const std::string args :
+         {"--show Zspkr,Nope", "--show zspkr", "--show Spl,", "--show", "--scale 2,0,10,3", "--scale 2,0,10,3,4,5",
+          "--scale 2,0,ten,3,4", "--scale 2,0,40000,3,4", "--scale 2,0,10,3,4x", "--scale 2,0,1.5,3,4", "--png",
+          "--svg="}) {
+        const Result r = RunCli(args + " --png " + png.string() + " --svg " + svg.string());
+        EXPECT_EQ(r.status, 2) << args;
+        EXPECT_EQ(Lines(r.err).size(), 1u) << args;
+        EXPECT_FALSE(std::filesystem::exists(png)) << args;
+        EXPECT_FALSE(std::filesystem::exists(svg)) << args;
+    }
+    // Positions outside the controls' ranges are what a settings file may hold.
+    EXPECT_EQ(RunCli("--scale 5,-3,8,0,-12 --show all --white --png " + png.string()).status, 0);
+    EXPECT_TRUE(std::filesystem::exists(png));
+    EXPECT_EQ(RunCli("--png " + (dir / "no" / "such" / "x.png").string()).status, 1);
+    const Result help = RunCli("--help");
+    for (const char* opt : {"--png", "--svg", "--show", "--white", "--scale"}) {
+        EXPECT_NE(help.out.find(opt), std::string::npos) << opt;
+    }
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace

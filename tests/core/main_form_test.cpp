@@ -63,16 +63,16 @@ public:
     void ProcessPendingEvents() override { ++pending_events_processed; }
 };
 
-struct Plot {
+struct PlotSeen {
     std::int32_t freq_low, decades;
-    std::array<bool, kCurveCount> show;
-    std::array<Color, kCurveCount> colors;
+    ShownCurves show;
+    TraceColors colors;
     std::string title;
 };
 
 class FakeGraph : public GraphHost {
 public:
-    std::vector<Plot> plots;
+    std::vector<PlotSeen> plots;
     std::function<void()> redraw;
     void Plot(const PlotRequest& r, std::function<void()> proc) override {
         plots.push_back({r.freq_low, r.decade_count, r.show, r.colors, r.title});
@@ -223,7 +223,7 @@ TEST_F(Fixture, ColoursAndDialog) {
     view.color_answer = ColorFromRgb(0x0000FF);
     form.LblSelColorClick(0);
     EXPECT_EQ(view.color_initial_seen, 0u);  // black at first
-    EXPECT_EQ(graph.plots.back().colors[0], ColorFromRgb(0x0000FF));
+    EXPECT_EQ(graph.plots.back().colors.slot[0], ColorFromRgb(0x0000FF));
     EXPECT_EQ(view.swatches[0], ColorFromRgb(0x0000FF));
     // Cancel: redraw, no change; the dialog then opens with the last confirmed colour.
     view.color_ok = false;
@@ -236,9 +236,9 @@ TEST_F(Fixture, ColoursAndDialog) {
     // Default colours: swatch at once, traces at the next redraw.
     form.ButtDefaultColorsClick();
     EXPECT_EQ(view.swatches[0], ColorFromRgb(0xFF00FF));
-    EXPECT_EQ(graph.plots.back().colors[0], ColorFromRgb(0x0000FF));
+    EXPECT_EQ(graph.plots.back().colors.slot[0], ColorFromRgb(0x0000FF));
     form.CbxShowChange(1, true);
-    EXPECT_EQ(graph.plots.back().colors[0], ColorFromRgb(0xFF00FF));
+    EXPECT_EQ(graph.plots.back().colors.slot[0], ColorFromRgb(0xFF00FF));
 }
 
 TEST_F(Fixture, SaveOpenCancelAndFailure) {

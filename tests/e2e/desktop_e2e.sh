@@ -22,7 +22,7 @@ fail() { echo "FAIL: $*"; FAILS=$((FAILS + 1)); }
 pass() { echo "ok: $*"; }
 
 # A free display of our own.
-Xvfb -displayfd 3 -dpi 96 -screen 0 1600x1200x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+Xvfb -displayfd 3 -dpi 96 -screen 0 1920x1200x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
 XVFB_PID=$!
 for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
 [ -s "$WORK/display" ] || { echo "Xvfb did not start"; cat "$WORK/xvfb.log"; exit 1; }
@@ -74,6 +74,10 @@ GRAPH=$(window_of_width 1000 $IDS) || fail "graph window is 1000 wide after the 
 eval "$(xdotool getwindowgeometry --shell "$MAIN")"
 [ "$HEIGHT" = 688 ] && pass "main window 378 x 688" || fail "main window height $HEIGHT"
 
+# Both windows open centred; drag the main window aside, as a person would,
+# so the graph is in full view (screenshots of a covered window are blank).
+xdotool windowmove "$MAIN" 1500 40
+sleep 0.5
 shot "$MAIN" main
 shot "$GRAPH" start
 # Black background, white grid: decade lines at x 30, 343, 657, 970; value lines y 675 ... 9.
@@ -88,10 +92,10 @@ shot "$GRAPH" zspkr
 n=$(count_color zspkr FF00FF)
 [ "$n" -gt 500 ] && pass "magenta traces ($n pixels)" || fail "magenta traces: $n pixels"
 
-# Typing a box volume and pressing "ReCalculate" changes the picture.
-click_in "$MAIN" $((8 + 2 + 32 + 30)) $((14 + 169 + 11))
+# Typing a voice-coil resistance and pressing "ReCalculate" changes the picture.
+click_in "$MAIN" $((8 + 2 + 32 + 30)) $((14 + 46 + 11))
 xdotool key End shift+Home
-xdotool type --delay 50 "10"
+xdotool type --delay 50 "6.5"
 sleep 0.2
 shot "$GRAPH" before_recalc
 click_in "$MAIN" $((144 + 37)) $((332 + 12))

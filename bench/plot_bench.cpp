@@ -1,0 +1,49 @@
+#include <benchmark/benchmark.h>
+
+#include <cairo.h>
+
+#include <memory>
+
+#include "core/graph_geometry.h"
+#include "core/memory_fields.h"
+#include "core/parameter_form.h"
+#include "core/plot_curves.h"
+#include "core/sweep.h"
+#include "render/cairo_canvas.h"
+
+namespace {
+
+// One complete redraw of the default design with all twelve curves shown:
+// grid plus 24 traces into an offscreen 1000 x 700 image. Argument 1 draws
+// the sloped trace segments anti-aliased, 0 without.
+void BM_RedrawAllCurves(benchmark::State& state) {
+    using namespace korvanel;
+    ParameterForm form;
+    MemoryInputFields fields(form);
+    form.WriteDefaults(fields);
+    form.UpdateCompensatorValues();
+    const SweepSettings settings;
+    auto curves = std::make_unique<CurveStore>();
+    SweepCurves(form.Params(), settings, *curves);
+    GraphScales scales;
+    ShownCurves show{};
+    show.fill(true);
+    const TraceColors colors = DefaultTraceColors();
+    const render::CairoCanvasOptions options{.antialias_lines = state.range(0) != 0};
+
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, graph::kSurfaceWidth, graph::kSurfaceHeight);
+    cairo_t* cr = cairo_create(surface);
+    for (auto _ : state) {
+        {
+            render::CairoCanvas canvas(cr, options);
+            PlotCurves(canvas, scales, *curves, settings.freq_low, settings.decade_count, show, colors);
+        }
+        cairo_surface_flush(surface);
+        benchmark::DoNotOptimize(cairo_image_surface_get_data(surface));
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+}
+BENCHMARK(BM_RedrawAllCurves)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+
+}  // namespace

@@ -1,0 +1,48 @@
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+// What the graph needs from a drawing surface. The window's canvas, the Cairo
+// renderer and the recording canvas of the tests all implement it, so the
+// drawing logic never sees a toolkit.
+namespace korvanel {
+
+// A colour as the toolkit stores it: red in the lowest byte, then green, then
+// blue (RGB FF0000 is 0x0000FF).
+using Color = std::uint32_t;
+
+constexpr Color ColorFromRgb(std::uint32_t rgb) {
+    return ((rgb >> 16) & 0xFFu) | (rgb & 0xFF00u) | ((rgb & 0xFFu) << 16);
+}
+constexpr std::uint8_t RedOf(Color c) { return static_cast<std::uint8_t>(c & 0xFFu); }
+constexpr std::uint8_t GreenOf(Color c) { return static_cast<std::uint8_t>((c >> 8) & 0xFFu); }
+constexpr std::uint8_t BlueOf(Color c) { return static_cast<std::uint8_t>((c >> 16) & 0xFFu); }
+
+inline constexpr Color kBlack = 0x000000;
+inline constexpr Color kWhite = 0xFFFFFF;
+
+// Clear draws nothing: LineTo then only moves the pen, and a rectangle gets
+// no outline.
+enum class PenStyle { Solid, Clear };
+
+// Coordinates are pixels, x to the right, y downwards; a point names the
+// pixel whose top-left corner it is. Lines are one pixel wide and cover both
+// end pixels.
+class Canvas {
+public:
+    virtual ~Canvas() = default;
+    virtual void SetPenColor(Color c) = 0;
+    virtual void SetPenStyle(PenStyle s) = 0;
+    virtual void SetBrushColor(Color c) = 0;
+    virtual void SetFontColor(Color c) = 0;
+    // Fills the pixels x1 .. x2-1, y1 .. y2-1 with the brush and outlines
+    // that area's border pixels with the pen.
+    virtual void Rectangle(int x1, int y1, int x2, int y2) = 0;
+    virtual void MoveTo(int x, int y) = 0;
+    // Draws from the pen position to (x, y) and leaves the pen there.
+    virtual void LineTo(int x, int y) = 0;
+    // Writes `text` in the font colour with its top-left corner at (x, y).
+    virtual void TextOut(int x, int y, std::string_view text) = 0;
+};
+
+}  // namespace korvanel

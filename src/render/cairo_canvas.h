@@ -1,0 +1,68 @@
+#pragma once
+#include <cairo.h>
+
+#include "core/canvas.h"
+
+// The graph canvas over Cairo, for the window, image surfaces, PNG and SVG.
+//
+// Every point names a pixel: lines run through pixel centres (x + 0.5) with
+// square caps, so a horizontal or vertical line fills exactly the pixels from
+// one end point to the other in full colour. Consecutive line segments of one
+// colour are collected into one path and stroked together when the colour
+// changes, something else is drawn, or Flush() runs: a 1001-point trace is
+// then one stroke instead of a thousand, and runs of segments that continue
+// in a straight line (flat stretches of a trace) become one segment.
+namespace korvanel::render {
+
+struct CairoCanvasOptions {
+    // Anti-aliasing of sloped line segments. Horizontal and vertical lines
+    // and rectangles are pixel-exact either way. Off by default: solid
+    // one-pixel traces keep their full colour on every point, and a full
+    // redraw takes well under half the time.
+    bool antialias_lines = false;
+};
+
+class CairoCanvas final : public Canvas {
+public:
+    // Draws on `cr`, which stays the caller's. Its state is saved here and
+    // restored by the destructor, after a final Flush().
+    explicit CairoCanvas(cairo_t* cr, CairoCanvasOptions options = {});
+    ~CairoCanvas() override;
+    CairoCanvas(const CairoCanvas&) = delete;
+    CairoCanvas& operator=(const CairoCanvas&) = delete;
+
+    // Strokes the collected line segments.
+    void Flush();
+
+    void SetPenColor(Color c) override;
+    void SetPenStyle(PenStyle s) override { pen_style_ = s; }
+    void SetBrushColor(Color c) override { brush_color_ = c; }
+    void SetFontColor(Color c) override { font_color_ = c; }
+    void Rectangle(int x1, int y1, int x2, int y2) override;
+    void MoveTo(int x, int y) override;
+    void LineTo(int x, int y) override;
+    void TextOut(int x, int y, std::string_view text) override;
+
+private:
+    void SetSource(Color c);
+    void EmitTail();
+
+
+    cairo_t* cr_;
+    Color pen_color_ = kBlack;
+    Color brush_color_ = kWhite;
+    Color font_color_ = kBlack;
+    PenStyle pen_style_ = PenStyle::Solid;
+    int pen_x_ = 0, pen_y_ = 0;
+    bool path_pending_ = false;  // segments collected, not yet stroked
+    bool path_at_pen_ = false;   // the collected path ends at the pen position
+    // The last vertex given to Cairo and the end point held back after it:
+    // further points straight on in the same direction only move the held
+    // end, which strokes the same pixels with fewer segments.
+    int vertex_x_ = 0, vertex_y_ = 0;
+    int tail_x_ = 0, tail_y_ = 0;
+    bool has_tail_ = false;
+    double text_ascent_ = 0.0;   // pixels from a text's top to its baseline
+};
+
+}  // namespace korvanel::render

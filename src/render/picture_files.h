@@ -1,0 +1,32 @@
+#pragma once
+#include <cairo.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "cairo_canvas.h"
+
+// Offscreen pictures: an image surface in memory, a PNG file, an SVG file.
+// The drawing itself is handed in, so any picture the canvas can draw can be
+// written.
+namespace korvanel::render {
+
+using DrawFunction = std::function<void(Canvas&)>;
+
+struct SurfaceRelease {
+    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+};
+using SurfacePtr = std::unique_ptr<cairo_surface_t, SurfaceRelease>;
+
+// An opaque RGB image of width × height pixels with `draw` rendered into it.
+SurfacePtr RenderImage(int width, int height, const DrawFunction& draw, CairoCanvasOptions options = {});
+
+// Each returns false with a one-line reason in `error` when the file cannot
+// be written.
+bool WritePng(const std::string& path, int width, int height, const DrawFunction& draw, std::string& error,
+              CairoCanvasOptions options = {});
+bool WriteSvg(const std::string& path, int width, int height, const DrawFunction& draw, std::string& error,
+              CairoCanvasOptions options = {});
+
+}  // namespace korvanel::render

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "pixels.h"
+
+// The graph as korvanel-cli draws it into files, read back pixel by pixel.
+namespace korvanel {
+namespace {
+
+using test::PixelRgb;
+
+class CliPicture : public ::testing::Test {
+protected:
+    std::filesystem::path dir_ =
+        std::filesystem::temp_directory_path() / ("korvanel_picture_" + std::to_string(::getpid()));
+    void SetUp() override { std::filesystem::create_directories(dir_); }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    // Runs the program; returns its standard output, or fails the test.
+    std::string Run(const std::string& args) {
+        FILE* p = popen((std::string(KORVANEL_CLI) + " " + args).c_str(), "r");
+        EXPECT_NE(p, nullptr);
+        if (!p) return {};
+        std::string out;
+        std::array<char, 65536> buf{};
+        std::size_t n;
+        while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+        const int st = pclose(p);
+        EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << args;
+        return out;
+    }
+
+    struct Png {
+        cairo_surface_t* s;
+        explicit Png(const std::filesystem::path& f) : s(cairo_image_surface_create_from_png(f.c_str())) {}
+        ~Png() { cairo_surface_destroy(s); }
+        std::uint32_t At(int x, int y) const { return PixelRgb(s, x, y); }
+    };
+};
+
+const std::vector<int> kFrequencyX{30,  124, 179, 219, 249, 274, 295, 313, 329, 343, 438, 493, 532, 562, 587, 608,
+                                   626, 642, 657, 751, 806, 845, 876, 900, 921, 940, 956, 970};
+const std::vector<int> kValueY{675, 609, 542, 476, 409, 342, 276, 209, 143, 76, 9};
+
+TEST_F(CliPicture, DefaultGridOnBlack) {
+    const auto file = dir_ / "grid.png";
+    Run("--range 1-1000 --png " + file.string());
+    const Png png(file);
+    ASSERT_EQ(cairo_surface_status(png.s), CAIRO_STATUS_SUCCESS);
+    ASSERT_EQ(cairo_image_surface_get_width(png.s), 1000);
+    ASSERT_EQ(cairo_image_surface_get_height(png.s), 700);
+
+    for (int x : kFrequencyX) {
+        for (int y : {9, 100, 300, 500, 675}) EXPECT_EQ(png.At(x, y), 0xFFFFFFu) << x << "," << y;
+        // No smear into the neighbouring columns.
+        EXPECT_EQ(png.At(x - 1, 300), 0u) << x;
+        EXPECT_EQ(png.At(x + 1, 300), 0u) << x;
+    }
+    for (int y : kValueY) {
+        for (int x : {30, 100, 600, 970}) EXPECT_EQ(png.At(x, y), 0xFFFFFFu) << x << "," << y;
+        EXPECT_EQ(png.At(600, y - 1), 0u) << y;
+        if (y < 675) {
+            EXPECT_EQ(png.At(600, y + 1), 0u) << y;
+        }
+    }
+    // Black inside and outside the plot area; the surface outlined in white.
+    for (auto [x, y] : {std::pair{1, 1}, {500, 300}, {985, 300}, {15, 690}, {500, 697}}) {
+        EXPECT_EQ(png.At(x, y), 0u) << x << "," << y;
+    }
+    for (auto [x, y] : {std::pair{0, 0}, {999, 350}, {500, 699}, {0, 699}}) {
+        EXPECT_EQ(png.At(x, y), 0xFFFFFFu) << x << "," << y;
+    }
+    // Labels: white ink in the amplitude label column left of the plot.
+    int label_ink = 0;
+    for (int y = 0; y < 700; ++y) {
+        for (int x = 3; x < 28; ++x) label_ink += png.At(x, y) == 0xFFFFFFu;
+    }
+    EXPECT_GT(label_ink, 100);
+}
+
+// The Spl trace in red (RGB FF0000) on the points the default scales give:
+// y = 675 - round(amplitude / 100 * 666), clamped to the plot area.
+TEST_F(CliPicture, TraceWhereTheDefaultScalesPutIt) {
+    const auto file = dir_ / "spl.png";
+    const std::string csv = Run("--range 1-1000 --show Spl --csv - --png " + file.string());
+    std::vector<std::vector<std::string>> rows;
+    std::stringstream ss(csv);
+    for (std::string line; std::getline(ss, line);) {
+        std::vector<std::string> cells;
+        std::stringstream ls(line);
+        for (std::string c; std::getline(ls, c, ',');) cells.push_back(c);
+        rows.push_back(cells);
+    }
+    ASSERT_EQ(rows.size(), 1002u);
+    std::size_t col = 0;
+    while (col < rows[0].size() && rows[0][col] != "Spl_amp") ++col;
+    ASSERT_LT(col, rows[0].size());
+
+    const Png png(file);
+    int checked = 0;
+    for (int i = 0; i <= 1000; i += 50) {
+        const double amp = std::stod(rows[static_cast<std::size_t>(i) + 1][col]);
+        const double h = std::nearbyint(std::clamp(amp / 100.0 * 666.0, 0.0, 666.0));
+        const int x = 30 + static_cast<int>(std::nearbyint(940.0 * i / 1000.0));
+        const int y = 675 - static_cast<int>(h);
+        EXPECT_EQ(png.At(x, y), 0xFF0000u) << "sample " << i << " at " << x << "," << y;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 21);
+}
+
+TEST_F(CliPicture, WhiteBackgroundAndSvg) {
+    const auto png_file = dir_ / "white.png";
+    const auto svg_file = dir_ / "white.svg";
+    Run("--white --show Spl --png " + png_file.string() + " --svg " + svg_file.string());
+    const Png png(png_file);
+    EXPECT_EQ(png.At(500, 300), 0xFFFFFFu);
+    EXPECT_EQ(png.At(313, 300), 0u);
+    EXPECT_EQ(png.At(600, 409), 0u);
+
+    std::ifstream in(svg_file);
+    std::stringstream svg;
+    svg << in.rdbuf();
+    const std::string text = svg.str();
+    EXPECT_EQ(text.rfind("<?xml", 0), 0u);
+    EXPECT_NE(text.find("viewBox=\"0 0 1000 700\""), std::string::npos);
+    EXPECT_NE(text.find("rgb(100%,0%,0%)"), std::string::npos);  // the red trace
+    EXPECT_NE(text.find("</svg>"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace korvanel
