@@ -80,7 +80,8 @@ TEST(HostileCliTest, ParameterFilesThatCannotBeRead) {
     testing::ReleaseHostileSources(dir);
 }
 
-TEST(HostileCliTest, ParameterFileTargetsThatCannotBeWritten) {
+// Every kind of output file against targets it may not replace.
+TEST(HostileCliTest, OutputTargetsThatCannotBeWritten) {
     TempDir dir;
     ::chmod(dir.path().c_str(), 0777);
     const std::string old_file = testing::DefaultParameterFileText();
@@ -118,11 +119,13 @@ TEST(HostileCliTest, ParameterFileTargetsThatCannotBeWritten) {
             std::cout << "[ SKIPPED  ] " << c.what << ": " << why_not << '\n';
             continue;
         }
-        const ChildResult r = Cli({"--set", "Vbx=50", "--write-param", c.path}, c.options);
-        ASSERT_TRUE(r.started) << c.what << ": " << r.err;
-        EXPECT_FALSE(r.hung) << c.what;
-        EXPECT_EQ(r.exit_status, 1) << c.what;
-        EXPECT_EQ(r.err, Expected(c.message, c.path)) << c.what;
+        for (const char* output : {"--write-param", "--csv", "--png", "--svg"}) {
+            const ChildResult r = Cli({"--set", "Vbx=50", "--show", "all", output, c.path}, c.options);
+            ASSERT_TRUE(r.started) << c.what << ": " << r.err;
+            EXPECT_FALSE(r.hung) << c.what << " " << output;
+            EXPECT_EQ(r.exit_status, 1) << c.what << " " << output;
+            EXPECT_EQ(r.err, Expected(c.message, c.path)) << c.what << " " << output;
+        }
     }
     for (const std::string& kept : {dir / "ro/old.param", dir / "readonly.param", dir / "design.param"}) {
         EXPECT_EQ(ReadBytes(kept), old_file) << kept;
