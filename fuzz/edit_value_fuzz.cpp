@@ -11,6 +11,7 @@
 #include "core/memory_fields.h"
 #include "core/number_text.h"
 #include "core/parameter_form.h"
+#include "field_text.h"
 #include "fuzz_check.h"
 #include "number_reference.h"
 
@@ -21,28 +22,7 @@ using korvanel::InputField;
 using korvanel::fuzz::IsInfOrNanWord;
 using korvanel::fuzz::ReferenceDecimal;
 using korvanel::fuzz::SameDouble;
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// "%W.Df": blanks, an optional "-", digits, ".", exactly D digits, at least W
-// wide with no blank to spare; or a non-finite word right-aligned in W.
-bool WellFormed(const std::string& text, std::size_t width, std::size_t decimals) {
-    if (text.size() < width) return false;
-    std::size_t i = 0;
-    while (i < text.size() && text[i] == ' ') ++i;
-    const std::string_view body = std::string_view(text).substr(i);
-    if (i > 0 && text.size() != width) return false;
-    if (body == "+Inf" || body == "-Inf" || body == "Nan") return true;
-    std::size_t j = 0;
-    if (j < body.size() && body[j] == '-') ++j;
-    const std::size_t int_start = j;
-    while (j < body.size() && IsDigit(body[j])) ++j;
-    if (j == int_start || j >= body.size() || body[j] != '.') return false;
-    ++j;
-    const std::size_t frac_start = j;
-    while (j < body.size() && IsDigit(body[j])) ++j;
-    return j == body.size() && j - frac_start == decimals;
-}
+using korvanel::fuzz::WellFormed;
 
 void CheckParse(const std::string& text) {
     const double v = korvanel::ParseEditValue(text);
