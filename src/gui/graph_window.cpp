@@ -34,6 +34,9 @@ GraphWindow::GraphWindow(const ScalePositions& positions) : white_("White Backgr
     set_type_hint(Gdk::WINDOW_TYPE_HINT_UTILITY);
     set_position(Gtk::WIN_POS_CENTER);
     set_default_size(1121, 755);
+    // The graph lives as long as the program: its window can be minimised
+    // but not closed on its own.
+    signal_delete_event().connect([](GdkEventAny*) { return true; });
     add(root_);
     area_.set_size_request(kPictureWidth, kPictureHeight);
     area_.signal_expose_event().connect(sigc::mem_fun(*this, &GraphWindow::OnExpose));
@@ -59,7 +62,7 @@ GraphWindow::GraphWindow(const ScalePositions& positions) : white_("White Backgr
         field.set_size_request(40, 23);
         root_.put(field, c.field_left, c.field_top);
     }
-    NameControl(white_, "CbxWhiteBkgd");
+    white_.set_name("CbxWhiteBkgd");
     ApplyWindowFont(white_);
     white_.set_size_request(108, 19);
     root_.put(white_, 520, 730);

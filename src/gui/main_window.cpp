@@ -62,7 +62,7 @@ MainWindow::MainWindow() {
     for (std::size_t i = 0; i < kRanges.size(); ++i) {
         ranges_.push_back(std::make_unique<Gtk::RadioButton>(range_group_, std::string(kRanges[i].caption)));
         Gtk::RadioButton& rb = *ranges_.back();
-        NameControl(rb, "RbRange" + std::to_string(i + 1));
+        rb.set_name("RbRange" + std::to_string(i + 1));
         ApplyWindowFont(rb);
         rb.set_size_request(-1, 22);
         Put(rb, GroupId::Frequencies, {6, kRadioTops[i], -1, 22});
@@ -71,7 +71,7 @@ MainWindow::MainWindow() {
     for (const CheckLayout& c : CheckLayouts()) {
         checks_.push_back(std::make_unique<Gtk::CheckButton>(std::string(c.caption)));
         Gtk::CheckButton& cb = *checks_.back();
-        NameControl(cb, std::string(c.control));
+        cb.set_name(std::string(c.control));
         ApplyWindowFont(cb);
         Put(cb, c.group, {31, c.top, -1, 22});
         if (c.slot >= 0) {
@@ -104,7 +104,7 @@ void MainWindow::Put(Gtk::Widget& w, GroupId group, const Rect& r) {
 Gtk::Button& MainWindow::MakeButton(const char* name, const char* caption, const Rect& r) {
     buttons_.push_back(std::make_unique<Gtk::Button>(caption));
     Gtk::Button& b = *buttons_.back();
-    NameControl(b, name);
+    b.set_name(name);
     ApplyWindowFont(b);
     Put(b, GroupId::None, r);
     return b;
@@ -118,7 +118,7 @@ void MainWindow::LabelFields() {
         int best_left = right ? 1 << 30 : -1;
         for (std::size_t i = 0; i < Labels().size(); ++i) {
             const LabelLayout& l = Labels()[i];
-            if (l.group != group || l.top < r.top - 2 || l.top > r.top + 2) continue;
+            if (l.group != group || l.top < r.top - 5 || l.top > r.top + 5) continue;
             if (right ? (l.left > r.left && l.left < best_left) : (l.left < r.left && l.left > best_left)) {
                 best = labels_[i].get();
                 best_left = l.left;

@@ -11,7 +11,9 @@ void ApplyWindowFont(Gtk::Widget& widget);
 // A colour value with red in the lowest byte as a GDK colour.
 Gdk::Color ToGdk(std::uint32_t value);
 std::uint32_t FromGdk(const Gdk::Color& color);
-// Names a control for assistive technology and for tests.
+// Names a control without a caption of its own (a field, an up-down, a
+// swatch) for assistive technology and for tests; captioned controls keep
+// their caption as accessible name and get only the widget name.
 void NameControl(Gtk::Widget& widget, const std::string& name);
 // Records that `label` labels `target` on the accessibility bus.
 void LabelFor(Gtk::Widget& label, Gtk::Widget& target);

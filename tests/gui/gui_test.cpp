@@ -1,0 +1,193 @@
+#include <atk/atk.h>
+#include <gdk/gdkkeysyms.h>
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <gtkmm/main.h>
+#include <gtkmm/radiobutton.h>
+
+#include <cstring>
+
+#include <string>
+#include <vector>
+
+#include "gui/main_window.h"
+#include "gui/text_field.h"
+#include "gui/up_down.h"
+
+namespace korvanel::gui {
+namespace {
+
+void Flush() {
+    while (Gtk::Main::events_pending()) Gtk::Main::iteration(false);
+}
+
+Gtk::Widget* FindByName(Gtk::Widget& root, const std::string& name) {
+    if (root.get_name() == name) return &root;
+    if (auto* c = dynamic_cast<Gtk::Container*>(&root)) {
+        for (Gtk::Widget* child : c->get_children()) {
+            if (Gtk::Widget* w = FindByName(*child, name)) return w;
+        }
+    }
+    return nullptr;
+}
+
+std::string AccessibleName(Gtk::Widget& w) {
+    const char* n = atk_object_get_name(gtk_widget_get_accessible(w.gobj()));
+    return n ? n : "";
+}
+
+std::string LabelledBy(Gtk::Widget& w) {
+    AtkRelationSet* set = atk_object_ref_relation_set(gtk_widget_get_accessible(w.gobj()));
+    AtkRelation* rel = atk_relation_set_get_relation_by_type(set, ATK_RELATION_LABELLED_BY);
+    std::string name;
+    if (rel) {
+        GPtrArray* targets = atk_relation_get_target(rel);
+        if (targets->len > 0) {
+            const char* n = atk_object_get_name(ATK_OBJECT(g_ptr_array_index(targets, 0)));
+            name = n ? n : "";
+        }
+    }
+    g_object_unref(set);
+    return name;
+}
+
+// A key press as the X server would deliver it to the field.
+void PressKey(Gtk::Widget& w, guint keyval, const char* text) {
+    GdkEvent* ev = gdk_event_new(GDK_KEY_PRESS);
+    ev->key.window = GDK_WINDOW(g_object_ref(w.get_window()->gobj()));
+    ev->key.send_event = TRUE;
+    ev->key.time = GDK_CURRENT_TIME;
+    ev->key.keyval = keyval;
+    ev->key.length = static_cast<gint>(std::strlen(text));
+    ev->key.string = g_strdup(text);
+    GdkKeymapKey* keys = nullptr;
+    gint n = 0;
+    if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_default(), keyval, &keys, &n) && n > 0) {
+        ev->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
+    }
+    g_free(keys);
+    gtk_widget_event(w.gobj(), ev);
+    gdk_event_free(ev);
+    Flush();
+}
+
+TEST(TextFieldTest, ReportsEveryNewTextOnceAndNothingElse) {
+    Gtk::Window window;
+    TextField field;
+    window.add(field);
+    field.set_text("placeholder");  // before the handler: reaches nobody
+    std::vector<std::string> seen;
+    field.SetChangeHandler([&](const std::string& t) { seen.push_back(t); });
+    window.show_all();
+    Flush();
+    field.set_text("466");
+    field.set_text("466");  // equal text: nothing
+    ASSERT_EQ(seen, std::vector<std::string>{"466"});
+    // Typing one key over the whole selection reports only where it ends up,
+    // not GTK's transient empty text.
+    field.grab_focus();
+    field.select_region(0, -1);
+    PressKey(field, GDK_5, "5");
+    EXPECT_EQ(seen, (std::vector<std::string>{"466", "5"}));
+    PressKey(field, GDK_0, "0");
+    EXPECT_EQ(seen, (std::vector<std::string>{"466", "5", "50"}));
+    PressKey(field, GDK_BackSpace, "");
+    EXPECT_EQ(seen, (std::vector<std::string>{"466", "5", "50", "5"}));
+}
+
+TEST(UpDownTest, StepsWithinTheRangeAndKeepsAPositionFromOutside) {
+    UpDown ud(4, 12, 2, 10);
+    int clicks = 0;
+    ud.on_click = [&] { ++clicks; };
+    auto press = [&](int index) {
+        std::vector<Gtk::Widget*> children = ud.get_children();
+        static_cast<Gtk::Button*>(children[static_cast<std::size_t>(index)])->clicked();
+    };
+    press(0);
+    EXPECT_EQ(ud.Position(), 12);
+    press(0);  // no wrap
+    EXPECT_EQ(ud.Position(), 12);
+    EXPECT_EQ(clicks, 2);
+    ud.SetPosition(40);  // from a settings file: kept as is
+    EXPECT_EQ(ud.Position(), 40);
+    press(1);
+    EXPECT_EQ(ud.Position(), 38);
+}
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window_.show();
+        Flush();
+    }
+    Gtk::Widget& W(const std::string& name) {
+        Gtk::Widget* w = FindByName(window_, name);
+        EXPECT_NE(w, nullptr) << name;
+        return *w;
+    }
+    void ExpectAt(const std::string& name, int x, int y, int width, int height) {
+        int wx = -1, wy = -1;
+        Gtk::Widget& w = W(name);
+        w.translate_coordinates(window_, 0, 0, wx, wy);
+        EXPECT_EQ(wx, x) << name;
+        EXPECT_EQ(wy, y) << name;
+        EXPECT_EQ(w.get_allocation().get_width(), width) << name;
+        EXPECT_EQ(w.get_allocation().get_height(), height) << name;
+    }
+    MainWindow window_;
+};
+
+TEST_F(MainWindowTest, LayoutAndStartState) {
+    int w = 0, h = 0;
+    window_.get_size(w, h);
+    EXPECT_EQ(w, 378);
+    EXPECT_EQ(h, 688);
+    EXPECT_FALSE(window_.get_resizable());
+    ExpectAt("TbxInputLevel", 73, 336, 40, 23);
+    ExpectAt("ButtReCalculate", 144, 332, 74, 24);
+    ExpectAt("ButtOpen", 8, 527, 58, 25);
+    ExpectAt("ButtSaveAs", 8, 560, 58, 25);
+    ExpectAt("ButtDefaults", 8, 600, 74, 25);
+    ExpectAt("ButtDefaultColors", 8, 632, 74, 25);
+    // Inside a group the offsets are those of the group's client area.
+    int gx = 0, gy = 0, fx = 0, fy = 0;
+    W("TbxBl").translate_coordinates(window_, 0, 0, gx, gy);
+    W("TbxRe").translate_coordinates(window_, 0, 0, fx, fy);
+    EXPECT_EQ(fx, gx);
+    EXPECT_EQ(fy - gy, 26);
+    EXPECT_EQ(W("TbxBl").get_allocation().get_width(), 60);
+    EXPECT_EQ(W("TbxBl").get_allocation().get_height(), 23);
+    EXPECT_TRUE(static_cast<Gtk::RadioButton&>(W("RbRange2")).get_active());
+    EXPECT_FALSE(static_cast<Gtk::CheckButton&>(W("CbxShowZspkr")).get_active());
+    EXPECT_FALSE(static_cast<Gtk::CheckButton&>(W("CbxUseZobel")).get_active());
+    auto& qtc = static_cast<Gtk::Entry&>(W("TbxQtc"));
+    EXPECT_FALSE(qtc.get_editable());
+    EXPECT_EQ(qtc.get_tooltip_text(), "This field cannot be edited");
+    EXPECT_EQ(W("TbxRms").get_tooltip_text(), "Enter Mechanical resistance of membrane in kg/s (cannot be zero)");
+}
+
+TEST_F(MainWindowTest, AccessibleNamesAndLabels) {
+    EXPECT_EQ(AccessibleName(W("TbxBl")), "TbxBl");
+    EXPECT_EQ(LabelledBy(W("TbxBl")), "Bl");
+    EXPECT_EQ(LabelledBy(W("TbxVbx")), "Vol");
+    EXPECT_EQ(LabelledBy(W("TbxInputLevel")), "Input Level");
+    EXPECT_EQ(LabelledBy(W("TbxQtc")), "Qtc");
+    EXPECT_EQ(LabelledBy(W("TbxCbx")), "Cbx");
+    EXPECT_EQ(LabelledBy(W("TbxDipFreq")), "DipFr");
+    EXPECT_EQ(AccessibleName(W("ButtOpen")), "Open...");
+    EXPECT_EQ(AccessibleName(W("CbxShowZspkr")), "Z Spkr in Air");
+    EXPECT_EQ(AccessibleName(W("RbRange5")), "10-10000");
+    EXPECT_EQ(AccessibleName(W("LblSelColor10")), "LblSelColor10");
+}
+
+}  // namespace
+}  // namespace korvanel::gui
+
+int main(int argc, char** argv) {
+    // Load GTK's accessibility layer, as a screen reader's session does.
+    setenv("GTK_MODULES", "gail", 1);
+    gtk_disable_setlocale();
+    Gtk::Main kit(argc, argv, false);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
