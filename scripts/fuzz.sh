@@ -15,7 +15,9 @@ TARGETS="$*"
 JOBS="$(nproc)"
 cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DKORVANEL_FUZZ=ON -DKORVANEL_TESTS=OFF -DKORVANEL_BENCH=OFF -DKORVANEL_GUI=OFF >/dev/null
-cmake --build build/fuzz -j"$JOBS" >/dev/null
+BUILD_TARGETS=""
+for t in $TARGETS; do BUILD_TARGETS="$BUILD_TARGETS ${t}_fuzz"; done
+cmake --build build/fuzz -j"$JOBS" --target $BUILD_TARGETS >/dev/null
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 failed=""
