@@ -1,5 +1,7 @@
 #!/bin/sh
-# Builds Korvanel and runs every test.
+# Builds Korvanel and runs every test: the normal build; the whole suite
+# again built with AddressSanitizer and UndefinedBehaviorSanitizer, halting
+# on the first report; and a bounded run of each fuzz target.
 set -e
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
@@ -7,3 +9,13 @@ JOBS="$(nproc)"
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/test -j"$JOBS"
 ctest --test-dir build/test --output-on-failure -j"$JOBS" --timeout 300
+
+echo "== sanitizer build (AddressSanitizer, UndefinedBehaviorSanitizer)"
+cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANEL_SANITIZE=ON -DKORVANEL_BENCH=OFF >/dev/null
+cmake --build build/asan -j"$JOBS"
+ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1" \
+UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
+  ctest --test-dir build/asan --output-on-failure -j"$JOBS" --timeout 600
+
+echo "== fuzzing, 8 s per target"
+scripts/fuzz.sh 8

@@ -189,7 +189,9 @@ const char* UsageText() {
            "  --help            show this help\n"
            "\n"
            "Exit status: 0 on success, 1 when a file cannot be read or written, 2 on a usage\n"
-           "error. When --param fails, nothing is written.\n";
+           "error. When --param fails, nothing is written. Every output file is written\n"
+           "whole or not at all: an earlier file of that name is replaced only by a\n"
+           "complete new one, and only a regular file is ever replaced.\n";
 }
 
 }  // namespace korvanel::cli

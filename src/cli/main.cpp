@@ -1,5 +1,5 @@
-#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +11,7 @@
 #include "core/parameter_apply.h"
 #include "core/parameter_form.h"
 #include "core/plot_curves.h"
+#include "core/safe_save.h"
 #include "core/sweep.h"
 #include "render/picture_files.h"
 
@@ -47,11 +48,13 @@ bool WriteCsv(const std::string& path, const korvanel::CurveStore& curves, const
         }
         return true;
     }
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out) WriteCurvesCsv(out, curves, settings.freq_low, settings.decade_count);
-    out.close();
-    if (!out) {
-        std::cerr << "korvanel-cli: cannot write " << path << '\n';
+    // The whole table first, then a safe save: a failure midway leaves an
+    // earlier file of that name as it was.
+    std::ostringstream text;
+    WriteCurvesCsv(text, curves, settings.freq_low, settings.decade_count);
+    FileError err;
+    if (!SaveFileSafely(path, text.str(), err)) {
+        std::cerr << "korvanel-cli: " << err.UserText() << '\n';
         return false;
     }
     return true;

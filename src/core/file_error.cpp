@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+#include "display_text.h"
+
 namespace korvanel {
 
 std::string ErrnoMessage(int error_number) {
@@ -31,7 +33,7 @@ std::string ErrnoMessage(int error_number) {
 }
 
 std::string FileError::UserText() const {
-    std::string text = message + " (" + path;
+    std::string text = message + " (" + DisplayText(path);
     if (line > 0) text += ", line " + std::to_string(line);
     return text + ")";
 }

@@ -18,6 +18,7 @@ struct FileError {
 
     // For a message box or standard error, e.g.
     // "Invalid input (/data/box.param, line 3)" or "Disk Full (/data/box.param)".
+    // Always valid UTF-8, whatever bytes the file name holds.
     std::string UserText() const;
 };
 

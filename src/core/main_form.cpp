@@ -1,6 +1,7 @@
 #include "main_form.h"
 
 #include "base_name.h"
+#include "display_text.h"
 #include "parameter_apply.h"
 #include "sweep.h"
 
@@ -126,7 +127,8 @@ void MainForm::ButtOpenClick() {
         return;
     }
     param_file_name_ = path;
-    window_title_ = std::string(kTitleBase) + kPathSeparator + BaseName(path);
+    // A window title must be UTF-8; the file name need not be.
+    window_title_ = std::string(kTitleBase) + kPathSeparator + DisplayText(BaseName(path));
     view_.SetCaption(window_title_);
     ApplyParameterValues(params_, view_, values);
     view_.ProcessPendingEvents();

@@ -172,7 +172,11 @@ std::string FormatShortest(double value) {
         std::string text = DecimalText(value, digits);
         if (ParseEditValue(text) == value) return text;
     }
-    return DecimalText(value, 10);
+    // Ten digits rounded up can pass the largest double: the text would read
+    // as infinity, so such a value gets all seventeen digits instead.
+    std::string text = DecimalText(value, 10);
+    if (!std::isfinite(ParseEditValue(text))) text = DecimalText(value, 17);
+    return text;
 }
 
 std::string FormatCsv(double value) {

@@ -66,6 +66,19 @@ void RecordingCanvas::TextOut(int x, int y, std::string_view text) {
     texts_.push_back({x, y, std::string(text), font_color_});
 }
 
-void RecordingCanvas::Clear() { *this = RecordingCanvas(); }
+// Keeps the buffers' capacity: tests that draw thousands of graphs in a row
+// would otherwise spend their time growing them again.
+void RecordingCanvas::Clear() {
+    calls_.clear();
+    lines_.clear();
+    texts_.clear();
+    rects_.clear();
+    pen_color_ = kBlack;
+    brush_color_ = kWhite;
+    font_color_ = kBlack;
+    pen_style_ = PenStyle::Solid;
+    pen_x_ = 0;
+    pen_y_ = 0;
+}
 
 }  // namespace korvanel

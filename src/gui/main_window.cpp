@@ -6,6 +6,7 @@
 #include <gtkmm/messagedialog.h>
 #include <gtkmm/stock.h>
 
+#include "core/display_text.h"
 #include "core/memory_fields.h"
 #include "widget_style.h"
 
@@ -241,7 +242,8 @@ bool MainWindow::ChooseFileToSave(std::string& path) {
         if (path.find('.', slash == std::string::npos ? 0 : slash + 1) != std::string::npos) return true;
         path += ".param";
         if (!Glib::file_test(path, Glib::FILE_TEST_EXISTS)) return true;
-        Gtk::MessageDialog ask(dialog, "A file named \"" + Glib::path_get_basename(path) +
+        // A label takes UTF-8 only; the file name may be in any encoding.
+        Gtk::MessageDialog ask(dialog, "A file named \"" + DisplayText(Glib::path_get_basename(path)) +
                                            "\" already exists. Do you want to replace it?",
                                false, Gtk::MESSAGE_QUESTION, Gtk::BUTTONS_YES_NO, true);
         if (ask.run() == Gtk::RESPONSE_YES) return true;

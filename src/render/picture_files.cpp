@@ -2,6 +2,8 @@
 
 #include <cairo-svg.h>
 
+#include "core/safe_save.h"
+
 namespace korvanel::render {
 
 namespace {
@@ -24,20 +26,41 @@ SurfacePtr RenderImage(int width, int height, const DrawFunction& draw, CairoCan
     return surface;
 }
 
+namespace {
+
+// Cairo's stream callback: collects the encoded file in memory, so that it
+// reaches the disk through the safe save, which never leaves a half-written
+// picture in place of an earlier one.
+cairo_status_t Collect(void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+bool Save(const std::string& path, const std::string& bytes, std::string& error) {
+    FileError err;
+    if (SaveFileSafely(path, bytes, err)) return true;
+    error = err.UserText();
+    return false;
+}
+
+}  // namespace
+
 bool WritePng(const std::string& path, int width, int height, const DrawFunction& draw, std::string& error,
               CairoCanvasOptions options) {
     const SurfacePtr image = RenderImage(width, height, draw, options);
-    const cairo_status_t status = cairo_surface_write_to_png(image.get(), path.c_str());
+    std::string bytes;
+    const cairo_status_t status = cairo_surface_write_to_png_stream(image.get(), Collect, &bytes);
     if (status != CAIRO_STATUS_SUCCESS) {
-        error = "cannot write " + path + ": " + cairo_status_to_string(status);
+        error = "cannot encode " + path + ": " + cairo_status_to_string(status);
         return false;
     }
-    return true;
+    return Save(path, bytes, error);
 }
 
 bool WriteSvg(const std::string& path, int width, int height, const DrawFunction& draw, std::string& error,
               CairoCanvasOptions options) {
-    SurfacePtr surface(cairo_svg_surface_create(path.c_str(), width, height));
+    std::string bytes;
+    SurfacePtr surface(cairo_svg_surface_create_for_stream(Collect, &bytes, width, height));
     cairo_status_t status = cairo_surface_status(surface.get());
     if (status == CAIRO_STATUS_SUCCESS) {
         DrawOn(surface.get(), draw, options);
@@ -45,10 +68,11 @@ bool WriteSvg(const std::string& path, int width, int height, const DrawFunction
         status = cairo_surface_status(surface.get());
     }
     if (status != CAIRO_STATUS_SUCCESS) {
-        error = "cannot write " + path + ": " + cairo_status_to_string(status);
+        error = "cannot encode " + path + ": " + cairo_status_to_string(status);
         return false;
     }
-    return true;
+    surface.reset();
+    return Save(path, bytes, error);
 }
 
 }  // namespace korvanel::render

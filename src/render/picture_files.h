@@ -22,8 +22,9 @@ using SurfacePtr = std::unique_ptr<cairo_surface_t, SurfaceRelease>;
 // An opaque RGB image of width × height pixels with `draw` rendered into it.
 SurfacePtr RenderImage(int width, int height, const DrawFunction& draw, CairoCanvasOptions options = {});
 
-// Each returns false with a one-line reason in `error` when the file cannot
-// be written.
+// Each renders the whole file in memory first and then saves it safely (see
+// SaveFileSafely): an earlier file stays as it was unless the new one is
+// complete. Returns false with a one-line reason in `error` on failure.
 bool WritePng(const std::string& path, int width, int height, const DrawFunction& draw, std::string& error,
               CairoCanvasOptions options = {});
 bool WriteSvg(const std::string& path, int width, int height, const DrawFunction& draw, std::string& error,

@@ -285,5 +285,18 @@ TEST_F(Fixture, SaveOpenCancelAndFailure) {
     EXPECT_EQ(form.Parameters().Params().Rbx, 0.7);
 }
 
+// A file named in another encoding opens; both captions stay UTF-8, as the
+// toolkit accepts nothing else.
+TEST_F(Fixture, FileNameThatIsNotUtf8) {
+    StartUp();
+    view.save_answer = view.open_answer = "/data/caf\xE9.param";
+    form.ButtSaveAsClick();
+    form.ButtOpenClick();
+    EXPECT_EQ(form.ParamFileName(), "/data/caf\xE9.param");
+    EXPECT_EQ(view.caption, "Korvanel V 1.0 ..../caf\xEF\xBF\xBD.param");
+    EXPECT_EQ(graph.plots.back().title, view.caption);
+    EXPECT_TRUE(view.errors.empty());
+}
+
 }  // namespace
 }  // namespace korvanel

@@ -82,6 +82,12 @@ TEST(FormatShortestTest, ShortestTextThatReadsBack) {
     EXPECT_EQ(FormatShortest(std::numeric_limits<double>::infinity()), "+Inf");
     EXPECT_EQ(FormatShortest(std::nan("")), "Nan");
     EXPECT_EQ(FormatShortest(1.0 / 3.0), "0.3333333333");  // no 10-digit text is exact
+    // Ten digits of the largest doubles round up past them; the text must
+    // still read as a finite number, and then exactly.
+    for (double v : {std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(),
+                     std::nextafter(std::numeric_limits<double>::max(), 0.0)}) {
+        EXPECT_EQ(ParseEditValue(FormatShortest(v)), v) << FormatShortest(v);
+    }
     for (double v : {123.456, 1e-5, 7e22, 0.1 + 0.2, 6.02214076e23}) {
         const std::string t = FormatShortest(v);
         EXPECT_LE(t.size(), 18u);

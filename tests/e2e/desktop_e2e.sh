@@ -141,7 +141,13 @@ fi
 # Closing the main window ends the program and writes the graph settings.
 "$XCLOSE" "$MAIN"
 for _ in $(seq 50); do kill -0 "$APP_PID" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$APP_PID" 2>/dev/null; then fail "program still running after close"; else APP_PID=""; pass "program ended"; fi
+if kill -0 "$APP_PID" 2>/dev/null; then
+  fail "program still running after close"
+else
+  # The exit status also carries a sanitizer's report in the sanitizer build.
+  wait "$APP_PID"; APP_STATUS=$?; APP_PID=""
+  [ "$APP_STATUS" = 0 ] && pass "program ended" || fail "program ended with status $APP_STATUS:"$'\n'"$(tail -30 "$WORK/app.log")"
+fi
 if [ "$(cat "$WORK/LogGraph.settings" 2>/dev/null | tr '\n' ' ')" = "2 0 10 3 4 " ]; then
   pass "LogGraph.settings 2 0 10 3 4"
 else

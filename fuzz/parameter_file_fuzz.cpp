@@ -1,0 +1,97 @@
+// The parameter-file reader on arbitrary bytes: it must end, accept exactly
+// what it documents, read numbers as the C library rounds them, leave its
+// output alone on failure, and read back bit for bit whatever it writes.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/display_text.h"
+#include "core/number_text.h"
+#include "core/parameter_file.h"
+#include "core/text_scanner.h"
+#include "fuzz_check.h"
+#include "number_reference.h"
+
+namespace {
+
+using korvanel::fuzz::IsInfOrNanWord;
+using korvanel::fuzz::ReferenceDecimal;
+using korvanel::fuzz::SameDouble;
+
+// Lines as the scanner counts them: every LF, CR LF or lone CR ends one.
+int LineCount(std::string_view text) {
+    int lines = 1;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))) ++lines;
+    }
+    return lines;
+}
+
+bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+// The scanner alone: tokens are runs of visible characters of bounded
+// length, each call makes progress, and the line count only grows.
+void CheckScanner(std::string_view text) {
+    korvanel::TextScanner scan(text);
+    const int lines = LineCount(text);
+    int last_line = 1;
+    std::size_t steps = 0;
+    while (!scan.AtEnd()) {
+        FUZZ_CHECK(++steps <= text.size() + 1, "the scanner stopped making progress");
+        scan.SkipBlanks();
+        if (scan.AtEnd()) break;
+        const std::string_view token = scan.TakeToken();
+        FUZZ_CHECK(!token.empty() && token.size() <= korvanel::TextScanner::kMaxToken, "token length");
+        for (char c : token) FUZZ_CHECK(!IsBlank(c), "blank inside a token");
+        // The number syntax on the token: accepted with a required exponent
+        // digit means accepted without, with the same value, and the same
+        // value as the input fields and the C library read.
+        double strict = 0.0;
+        if (korvanel::ParseNumberToken(token, true, strict)) {
+            double loose = 0.0;
+            FUZZ_CHECK(korvanel::ParseNumberToken(token, false, loose), "strict accepts, loose refuses");
+            FUZZ_CHECK(SameDouble(strict, loose), "strict and loose readings differ");
+            FUZZ_CHECK(SameDouble(korvanel::ParseEditValue(token), strict), "field and file readings differ");
+            double reference = 0.0;
+            if (!IsInfOrNanWord(token)) {
+                FUZZ_CHECK(ReferenceDecimal(token, reference), "strtod refuses an accepted token");
+                FUZZ_CHECK(SameDouble(strict, reference), std::string(token));
+            }
+        }
+        scan.SkipLine();
+        FUZZ_CHECK(scan.Line() >= last_line && scan.Line() <= lines, "line count out of step");
+        last_line = scan.Line();
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    CheckScanner(text);
+    // Whatever bytes a file name holds, its display text is UTF-8, which
+    // DisplayText leaves as it is.
+    const std::string shown = korvanel::DisplayText(text);
+    FUZZ_CHECK(korvanel::DisplayText(shown) == shown, "display text is not UTF-8");
+
+    korvanel::ParameterValues values;
+    values.fill(12345.0);
+    int error_line = -7;
+    if (!korvanel::ParseParameterFile(text, values, error_line)) {
+        for (double v : values) FUZZ_CHECK(v == 12345.0, "a failed read changed the values");
+        FUZZ_CHECK(error_line >= 1 && error_line <= LineCount(text) + 1, "error line " + std::to_string(error_line));
+        return 0;
+    }
+    // Whatever was read, written and read again, is the same to the bit.
+    const std::string written = korvanel::FormatParameterFile(values);
+    FUZZ_CHECK(written.size() == 600, "a written file is 600 bytes");
+    for (std::size_t line = 0; line < 24; ++line) FUZZ_CHECK(written[line * 25 + 24] == '\n', "line width");
+    korvanel::ParameterValues again;
+    again.fill(0.0);
+    FUZZ_CHECK(korvanel::ParseParameterFile(written, again, error_line), "own file refused");
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        FUZZ_CHECK(SameDouble(values[i], again[i]), korvanel::FormatFileNumber(values[i]));
+    }
+    return 0;
+}
