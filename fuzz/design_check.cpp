@@ -125,7 +125,7 @@ std::string CheckDesign(const Design& d, DesignWork& work) {
     settings.use_zobel = d.use_zobel;
     form.UpdateCompensatorValues();
     problems += CheckForm(form);
-    SweepCurves(form.Params(), settings, work.curves);
+    work.sweeper.Sweep(form.Params(), settings, work.curves);
     problems += CheckCurves(work.curves, settings);
 
     // The graph window as created from a settings file, then one redraw.

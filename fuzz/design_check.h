@@ -8,6 +8,7 @@
 #include "core/graph_scales.h"
 #include "core/parameter_set.h"
 #include "core/recording_canvas.h"
+#include "core/sweep.h"
 #include "core/trace_colors.h"
 
 // A whole design taken through the program's path: typed into the fields,
@@ -28,8 +29,10 @@ struct Design {
     bool white_bkgd = false;
 };
 
-// Buffers reused from design to design.
+// Buffers reused from design to design, and one sweeper, as the main window
+// keeps one.
 struct DesignWork {
+    Sweeper sweeper;
     CurveStore curves;
     RecordingCanvas grid;    // the grid alone
     RecordingCanvas canvas;  // the full redraw
