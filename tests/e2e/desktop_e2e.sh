@@ -22,11 +22,8 @@ fail() { echo "FAIL: $*"; FAILS=$((FAILS + 1)); }
 pass() { echo "ok: $*"; }
 
 # A free display of our own.
-Xvfb -displayfd 3 -dpi 96 -screen 0 1920x1200x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
-XVFB_PID=$!
-for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
-[ -s "$WORK/display" ] || { echo "Xvfb did not start"; cat "$WORK/xvfb.log"; exit 1; }
-export DISPLAY=":$(head -1 "$WORK/display")"
+. "$(dirname "$0")/../xvfb.sh"
+start_xvfb "$WORK" || { echo "Xvfb did not start"; exit 1; }
 
 # Waits up to $2 seconds for a window whose title matches $1; prints its id.
 wait_window() {
