@@ -116,13 +116,8 @@ std::string CheckDesign(const Design& d, DesignWork& work) {
     std::string problems = CheckForm(form);
 
     // What a recalculation does: the compensator's values, then the sweep.
-    const FrequencyRange& range = kRanges[d.range_index % kRanges.size()];
-    SweepSettings settings;
-    settings.freq_low = range.freq_low;
-    settings.decade_count = range.decade_count;
-    settings.use_compensator = d.use_compensator;
-    settings.use_low_up = d.use_low_up;
-    settings.use_zobel = d.use_zobel;
+    const SweepSettings settings =
+        SettingsForRange(d.range_index % kRanges.size(), d.use_compensator, d.use_low_up, d.use_zobel);
     form.UpdateCompensatorValues();
     problems += CheckForm(form);
     work.sweeper.Sweep(form.Params(), settings, work.curves);

@@ -3,7 +3,7 @@
 set -u
 WORK="$(mktemp -d)"
 . "$(dirname "$0")/xvfb.sh"
-start_xvfb "$WORK" || exit 1
+start_xvfb "$WORK" 200 || exit 1
 NO_AT_BRIDGE=1 HOME="$WORK" "$@"
 rc=$?
 kill $XVFB_PID 2>/dev/null

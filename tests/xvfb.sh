@@ -1,27 +1,27 @@
-# Sourced by the scripts that need a display. start_xvfb DIR starts an Xvfb
-# of our own on a free display at 96 dpi, waits until it answers, and sets
-# DISPLAY and XVFB_PID; it tries again when a server dies on the way up (as
-# one can when another test's server takes the same number at that moment).
+# Sourced by the scripts that need a display. start_xvfb DIR BASE starts an
+# Xvfb of our own at 96 dpi on the first free display from BASE on, waits
+# until it answers, and sets DISPLAY and XVFB_PID. Each caller has its own
+# BASE: a server shutting down removes its socket by name, which must never
+# be the name of the next test's server.
 start_xvfb() {
   _dir="$1"
-  for _attempt in 1 2 3; do
-    rm -f "$_dir/display"
-    Xvfb -displayfd 3 -dpi 96 -screen 0 1920x1200x24 -nolisten tcp 3>"$_dir/display" 2>"$_dir/xvfb.log" &
-    XVFB_PID=$!
-    _i=0
-    while [ ! -s "$_dir/display" ] && [ $_i -lt 100 ]; do sleep 0.1; _i=$((_i + 1)); done
-    if [ -s "$_dir/display" ]; then
-      DISPLAY=":$(head -1 "$_dir/display")"
+  _n="${2:-100}"
+  _last=$((_n + 40))
+  while [ "$_n" -le "$_last" ]; do
+    if [ ! -e "/tmp/.X$_n-lock" ]; then
+      Xvfb ":$_n" -dpi 96 -screen 0 1920x1200x24 -nolisten tcp 2>"$_dir/xvfb.log" &
+      XVFB_PID=$!
+      DISPLAY=":$_n"
       export DISPLAY
       _i=0
-      while [ $_i -lt 50 ]; do
+      while [ $_i -lt 100 ] && kill -0 "$XVFB_PID" 2>/dev/null; do
         xdpyinfo >/dev/null 2>&1 && return 0
-        kill -0 "$XVFB_PID" 2>/dev/null || break
         sleep 0.1; _i=$((_i + 1))
       done
+      kill "$XVFB_PID" 2>/dev/null
+      wait "$XVFB_PID" 2>/dev/null
     fi
-    kill "$XVFB_PID" 2>/dev/null
-    wait "$XVFB_PID" 2>/dev/null
+    _n=$((_n + 1))
   done
   cat "$_dir/xvfb.log"
   return 1

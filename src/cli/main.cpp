@@ -83,13 +83,8 @@ int Run(const korvanel::cli::Options& opt) {
     }
     const bool picture = !opt.png_path.empty() || !opt.svg_path.empty();
     if (!opt.csv_path.empty() || picture) {
-        const FrequencyRange& range = kRanges[static_cast<std::size_t>(opt.range_index)];
-        SweepSettings settings;
-        settings.freq_low = range.freq_low;
-        settings.decade_count = range.decade_count;
-        settings.use_compensator = opt.use_compensator;
-        settings.use_low_up = opt.use_low_up;
-        settings.use_zobel = opt.use_zobel;
+        const SweepSettings settings = SettingsForRange(static_cast<std::size_t>(opt.range_index),
+                                                        opt.use_compensator, opt.use_low_up, opt.use_zobel);
         form.UpdateCompensatorValues();
         auto curves = std::make_unique<CurveStore>();
         SweepCurves(form.Params(), settings, *curves);

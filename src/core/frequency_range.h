@@ -35,6 +35,9 @@ struct SweepSettings {
     bool use_zobel = false;
 };
 
+// The settings of range `index` (into kRanges) with the given switches.
+SweepSettings SettingsForRange(std::size_t index, bool use_compensator, bool use_low_up, bool use_zobel);
+
 // Index into kRanges of the caption, or -1.
 int FindRange(std::string_view caption);
 

@@ -141,24 +141,26 @@ std::string DecimalText(double value, int digits) {
     std::string sci(buf.data(), res.ptr);
     const std::size_t e = sci.find('e');
     const int exp = std::stoi(sci.substr(e + 1));
-    std::string sign;
-    std::string mant = sci.substr(0, e);
-    if (mant[0] == '-') { sign = "-"; mant.erase(0, 1); }
+    // The sign is kept apart as a plain pointer: GCC 12 at -O3 warns falsely
+    // about small string assignments here.
+    const bool negative = sci[0] == '-';
+    const char* sign = negative ? "-" : "";
+    const std::string mant = sci.substr(negative ? 1 : 0, e - (negative ? 1 : 0));
     std::string ds;
     for (char c : mant) if (c != '.') ds += c;
     while (ds.size() > 1 && ds.back() == '0') ds.pop_back();
     if (exp < -6 || exp > 15) {
         std::string m = ds.substr(0, 1);
-        if (ds.size() > 1) m += "." + ds.substr(1);
+        if (ds.size() > 1) m.append(".").append(ds, 1);
         return sign + m + "e" + std::to_string(exp);
     }
     std::string out;
     if (exp < 0) {
-        out = "0." + std::string(static_cast<std::size_t>(-exp - 1), '0') + ds;
+        out.assign("0.").append(static_cast<std::size_t>(-exp - 1), '0').append(ds);
     } else if (static_cast<int>(ds.size()) <= exp + 1) {
         out = ds + std::string(static_cast<std::size_t>(exp + 1) - ds.size(), '0');
     } else {
-        out = ds.substr(0, static_cast<std::size_t>(exp + 1)) + "." + ds.substr(static_cast<std::size_t>(exp + 1));
+        out.assign(ds, 0, static_cast<std::size_t>(exp + 1)).append(".").append(ds, static_cast<std::size_t>(exp + 1));
     }
     return sign + out;
 }

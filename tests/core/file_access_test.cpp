@@ -19,17 +19,10 @@ namespace korvanel {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::Listing;
 using testing::ReadBytes;
 using testing::TempDir;
 using testing::WriteBytes;
-
-// Names in a folder, to prove that no temporary file was left behind.
-std::vector<std::string> Listing(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 TEST(FileErrorTest, MessagesAndUserText) {
     EXPECT_EQ(ErrnoMessage(ENOENT), "File not found");

@@ -23,7 +23,7 @@ pass() { echo "ok: $*"; }
 
 # A free display of our own.
 . "$(dirname "$0")/../xvfb.sh"
-start_xvfb "$WORK" || { echo "Xvfb did not start"; exit 1; }
+start_xvfb "$WORK" 150 || { echo "Xvfb did not start"; exit 1; }
 
 # Waits up to $2 seconds for a window whose title matches $1; prints its id.
 wait_window() {

@@ -22,6 +22,7 @@ namespace fs = std::filesystem;
 using testing::ChildOptions;
 using testing::ChildResult;
 using testing::HostileSource;
+using testing::Listing;
 using testing::ReadBytes;
 using testing::TempDir;
 using testing::WriteBytes;
@@ -36,13 +37,6 @@ std::vector<std::string> Lines(const std::string& s) {
     std::stringstream ss(s);
     for (std::string l; std::getline(ss, l);) lines.push_back(l);
     return lines;
-}
-
-std::vector<std::string> Listing(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 std::string Expected(const std::string& message, const std::string& path, int line = 0) {

@@ -24,16 +24,10 @@ namespace korvanel {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::Listing;
 using testing::ReadBytes;
 using testing::TempDir;
 using testing::WriteBytes;
-
-std::vector<std::string> Listing(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // A disk that fills up after `room` bytes of the new file: writes are cut
 // short at the limit and then fail with ENOSPC. Before that, writes come
