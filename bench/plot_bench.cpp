@@ -4,11 +4,11 @@
 
 #include <memory>
 
-#include "core/graph_geometry.h"
-#include "core/memory_fields.h"
-#include "core/parameter_form.h"
-#include "core/plot_curves.h"
-#include "core/sweep.h"
+#include "core/form/memory_fields.h"
+#include "core/form/parameter_form.h"
+#include "core/graph/graph_geometry.h"
+#include "core/graph/plot_curves.h"
+#include "core/model/sweep.h"
 #include "render/cairo_canvas.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "core/memory_fields.h"
-#include "core/parameter_form.h"
-#include "core/sweep.h"
+#include "core/form/memory_fields.h"
+#include "core/form/parameter_form.h"
+#include "core/model/sweep.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <string>
 
-#include "core/fast_atan2.h"
-#include "core/number_text.h"
+#include "core/model/fast_atan2.h"
+#include "core/text/number_text.h"
 #include "fuzz_check.h"
 
 namespace {

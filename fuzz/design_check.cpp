@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "core/graph_geometry.h"
-#include "core/log_grid.h"
-#include "core/memory_fields.h"
-#include "core/number_text.h"
-#include "core/parameter_form.h"
-#include "core/plot_curves.h"
-#include "core/sweep.h"
+#include "core/form/memory_fields.h"
+#include "core/form/parameter_form.h"
+#include "core/graph/graph_geometry.h"
+#include "core/graph/log_grid.h"
+#include "core/graph/plot_curves.h"
+#include "core/model/sweep.h"
+#include "core/text/number_text.h"
 #include "field_text.h"
 
 namespace korvanel::fuzz {
@@ -19,7 +19,16 @@ using namespace graph;
 
 bool InPlot(int x, int y) { return x >= kPlotLeft && x <= kPlotRight && y >= kPlotTop && y <= kPlotBottom; }
 
-std::string Point(int x, int y) { return "(" + std::to_string(x) + "," + std::to_string(y) + ")"; }
+// Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) about a
+// chain of temporaries that starts with a literal.
+std::string Point(int x, int y) {
+    std::string s = "(";
+    s += std::to_string(x);
+    s += ',';
+    s += std::to_string(y);
+    s += ')';
+    return s;
+}
 
 std::string CheckForm(const ParameterForm& form) {
     std::string problems;

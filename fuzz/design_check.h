@@ -3,13 +3,13 @@
 #include <cstddef>
 #include <string>
 
-#include "core/curve_store.h"
-#include "core/frequency_range.h"
-#include "core/graph_scales.h"
-#include "core/parameter_set.h"
-#include "core/recording_canvas.h"
-#include "core/sweep.h"
-#include "core/trace_colors.h"
+#include "core/graph/graph_scales.h"
+#include "core/graph/recording_canvas.h"
+#include "core/graph/trace_colors.h"
+#include "core/model/curve_store.h"
+#include "core/model/frequency_range.h"
+#include "core/model/parameter_set.h"
+#include "core/model/sweep.h"
 
 // A whole design taken through the program's path: typed into the fields,
 // swept, and drawn as one full redraw of the graph on a recording canvas.

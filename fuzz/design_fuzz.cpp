@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/parameter_set.h"
+#include "core/model/parameter_set.h"
 #include "design_check.h"
 #include "fuzz_check.h"
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/memory_fields.h"
-#include "core/number_text.h"
-#include "core/parameter_form.h"
+#include "core/form/memory_fields.h"
+#include "core/form/parameter_form.h"
+#include "core/text/number_text.h"
 #include "field_text.h"
 #include "fuzz_check.h"
 #include "number_reference.h"

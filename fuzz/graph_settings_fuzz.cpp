@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/graph_settings_file.h"
+#include "core/files/graph_settings_file.h"
 #include "fuzz_check.h"
 
 namespace {

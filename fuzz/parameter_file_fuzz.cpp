@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "core/display_text.h"
-#include "core/number_text.h"
-#include "core/parameter_file.h"
-#include "core/text_scanner.h"
+#include "core/files/parameter_file.h"
+#include "core/text/display_text.h"
+#include "core/text/number_text.h"
+#include "core/text/text_scanner.h"
 #include "fuzz_check.h"
 #include "number_reference.h"
 

@@ -14,7 +14,7 @@ TARGETS="$*"
 [ -z "$TARGETS" ] && TARGETS="parameter_file graph_settings edit_value design atan2"
 JOBS="$(nproc)"
 cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DKORVANEL_FUZZ=ON -DKORVANEL_TESTS=OFF -DKORVANEL_BENCH=OFF -DKORVANEL_GUI=OFF >/dev/null
+  -DKORVANEL_FUZZ=ON -DKORVANEL_WERROR=ON -DKORVANEL_TESTS=OFF -DKORVANEL_BENCH=OFF -DKORVANEL_GUI=OFF >/dev/null
 BUILD_TARGETS=""
 for t in $TARGETS; do BUILD_TARGETS="$BUILD_TARGETS ${t}_fuzz"; done
 cmake --build build/fuzz -j"$JOBS" --target $BUILD_TARGETS >/dev/null

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Writes src/core/atan_table.h, the breakpoint table of the fast arctangent.
+"""Writes src/core/model/atan_table.h, the breakpoint table of the fast arctangent.
 
-Usage: python3 scripts/gen_atan_table.py > src/core/atan_table.h
+Usage: python3 scripts/gen_atan_table.py > src/core/model/atan_table.h
 Needs mpmath (only here; the build itself uses the committed header).
 
 For a quotient q in (0, 1] the fast arctangent takes c = q cut to its top

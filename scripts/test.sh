@@ -6,12 +6,15 @@ set -e
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
 JOBS="$(nproc)"
-cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# The build users run (Release, -O3), with debug information for failures;
+# warnings are errors here.
+cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-g -DKORVANEL_WERROR=ON >/dev/null
 cmake --build build/test -j"$JOBS"
 ctest --test-dir build/test --output-on-failure -j"$JOBS" --timeout 300
 
 echo "== sanitizer build (AddressSanitizer, UndefinedBehaviorSanitizer)"
-cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANEL_SANITIZE=ON -DKORVANEL_BENCH=OFF >/dev/null
+cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANEL_SANITIZE=ON -DKORVANEL_BENCH=OFF \
+  -DKORVANEL_WERROR=ON >/dev/null
 cmake --build build/asan -j"$JOBS"
 ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1" \
 UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \

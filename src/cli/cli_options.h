@@ -3,10 +3,10 @@
 #include <utility>
 #include <vector>
 
-#include "core/frequency_range.h"
-#include "core/graph_scales.h"
-#include "core/parameter_set.h"
-#include "core/trace_colors.h"
+#include "core/graph/graph_scales.h"
+#include "core/graph/trace_colors.h"
+#include "core/model/frequency_range.h"
+#include "core/model/parameter_set.h"
 
 namespace korvanel::cli {
 

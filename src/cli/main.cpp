@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "cli_options.h"
-#include "core/csv_export.h"
-#include "core/graph_geometry.h"
-#include "core/memory_fields.h"
-#include "core/parameter_apply.h"
-#include "core/parameter_form.h"
-#include "core/plot_curves.h"
-#include "core/safe_save.h"
-#include "core/sweep.h"
+#include "core/files/csv_export.h"
+#include "core/files/safe_save.h"
+#include "core/form/memory_fields.h"
+#include "core/form/parameter_apply.h"
+#include "core/form/parameter_form.h"
+#include "core/graph/graph_geometry.h"
+#include "core/graph/plot_curves.h"
+#include "core/model/sweep.h"
 #include "render/picture_files.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <iostream>
 
-#include "core/graph_settings_file.h"
+#include "core/files/graph_settings_file.h"
 
 namespace korvanel::gui {
 

@@ -1,9 +1,9 @@
 #pragma once
 #include <memory>
 
-#include "core/disk_parameter_files.h"
-#include "core/graph_form.h"
-#include "core/main_form.h"
+#include "core/form/disk_parameter_files.h"
+#include "core/form/graph_form.h"
+#include "core/form/main_form.h"
 #include "graph_window.h"
 #include "main_window.h"
 

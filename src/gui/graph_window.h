@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/graph_form.h"
+#include "core/form/graph_form.h"
 #include "render/cairo_canvas.h"
 #include "text_field.h"
 #include "up_down.h"

@@ -3,8 +3,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/parameter_form.h"
-#include "core/parameter_set.h"
+#include "core/form/parameter_form.h"
+#include "core/model/parameter_set.h"
 
 // Where every control of the main window sits, in pixels: group boxes within
 // the window, their contents within the group's client area.

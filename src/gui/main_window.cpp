@@ -6,8 +6,8 @@
 #include <gtkmm/messagedialog.h>
 #include <gtkmm/stock.h>
 
-#include "core/display_text.h"
-#include "core/memory_fields.h"
+#include "core/form/memory_fields.h"
+#include "core/text/display_text.h"
 #include "widget_style.h"
 
 namespace korvanel::gui {

@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/main_form.h"
+#include "core/form/main_form.h"
 #include "main_layout.h"
 #include "text_field.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <cairo.h>
 
-#include "core/canvas.h"
+#include "core/graph/canvas.h"
 
 // The graph canvas over Cairo, for the window, image surfaces, PNG and SVG.
 //

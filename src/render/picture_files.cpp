@@ -2,7 +2,7 @@
 
 #include <cairo-svg.h>
 
-#include "core/safe_save.h"
+#include "core/files/safe_save.h"
 
 namespace korvanel::render {
 

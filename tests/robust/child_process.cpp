@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 namespace korvanel::testing {
 
@@ -133,6 +134,32 @@ bool CanRunUnprivileged(std::string& why) {
     return false;
 }
 
+std::string CopyForAnyUser(const std::string& program, const std::string& dir, std::string& why) {
+    namespace fs = std::filesystem;
+    const fs::path copy = fs::path(dir) / fs::path(program).filename();
+    std::error_code ec;
+    fs::copy_file(program, copy, fs::copy_options::overwrite_existing, ec);
+    if (!ec) fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                      fs::perms::others_read | fs::perms::others_exec, ec);
+    if (!ec) fs::permissions(copy, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                       fs::perms::others_read | fs::perms::others_exec, ec);
+    if (ec) {
+        why = "cannot copy " + program + " to " + dir + ": " + ec.message();
+        return "";
+    }
+    // The copy must also start as "nobody" (a temporary folder mounted
+    // noexec would stop it); the exec error says why not.
+    ChildOptions o;
+    o.unprivileged = true;
+    const ChildResult r = RunProgram({copy.string(), "--help"}, o);
+    if (!r.started || r.exit_status != 0) {
+        why = r.err.empty() ? "the copy " + copy.string() + " does not start as nobody" : r.err;
+        while (!why.empty() && why.back() == '\n') why.pop_back();
+        return "";
+    }
+    return copy.string();
+}
+
 ChildResult RunProgram(const std::vector<std::string>& argv, const ChildOptions& options) {
     ChildResult r = Spawn([&] {
         if (!PrepareChild(options)) {
@@ -144,6 +171,8 @@ ChildResult RunProgram(const std::vector<std::string>& argv, const ChildOptions&
         for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);
         ::execv(args[0], args.data());
+        const std::string msg = "cannot start " + argv[0] + ": " + std::strerror(errno) + "\n";
+        [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, msg.data(), msg.size());
         ::_exit(kSetupFailed);
     });
     if (r.exit_status == kSetupFailed) r.started = false;

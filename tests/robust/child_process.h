@@ -36,7 +36,15 @@ inline constexpr gid_t kNobodyGid = 65534;
 // become "nobody" in a child. When false, `why` says why not.
 bool CanRunUnprivileged(std::string& why);
 
-// Runs `argv[0]` with the arguments, collecting its output.
+// Copies `program` into `dir`, both made readable and executable by all, so
+// that a child switched to "nobody" can start it: a build under a folder only
+// root may enter (a clone in /root, mode 0700) cannot be reached after the
+// switch. Returns the copy's path, or "" with `why` set when the copy cannot
+// be made or does not start as "nobody" (`program --help` must succeed).
+std::string CopyForAnyUser(const std::string& program, const std::string& dir, std::string& why);
+
+// Runs `argv[0]` with the arguments, collecting its output. When the program
+// cannot be started, `started` is false and `err` gives the reason.
 ChildResult RunProgram(const std::vector<std::string>& argv, const ChildOptions& options = {});
 
 // Runs `body` in a forked child under `options`; its return value comes back

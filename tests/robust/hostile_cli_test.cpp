@@ -3,6 +3,7 @@
 // creates no output, and leaves every earlier file as it was.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -12,7 +13,7 @@
 #include <vector>
 
 #include "child_process.h"
-#include "core/display_text.h"
+#include "core/text/display_text.h"
 #include "hostile_sources.h"
 
 namespace korvanel {
@@ -27,10 +28,32 @@ using testing::ReadBytes;
 using testing::TempDir;
 using testing::WriteBytes;
 
-ChildResult Cli(std::vector<std::string> args, const ChildOptions& options = {}) {
-    args.insert(args.begin(), KORVANEL_CLI);
+ChildResult Cli(std::vector<std::string> args, const ChildOptions& options = {},
+               const std::string& program = KORVANEL_CLI) {
+    args.insert(args.begin(), program);
     return testing::RunProgram(args, options);
 }
+
+// korvanel-cli for the cases that run as "nobody" when the tests run as root:
+// a copy where that user can start it, or "" with the reason in `why_not`.
+class CliForNobody {
+public:
+    CliForNobody() {
+        if (!testing::CanRunUnprivileged(why_not_)) return;
+        path_ = ::geteuid() == 0 ? testing::CopyForAnyUser(KORVANEL_CLI, dir_.path().string(), why_not_)
+                                 : std::string(KORVANEL_CLI);
+    }
+    bool usable() const { return !path_.empty(); }
+    const std::string& why_not() const { return why_not_; }
+    ChildResult Run(const std::vector<std::string>& args, const ChildOptions& options) const {
+        return Cli(args, options, path_);
+    }
+
+private:
+    TempDir dir_;
+    std::string path_;
+    std::string why_not_;
+};
 
 std::vector<std::string> Lines(const std::string& s) {
     std::vector<std::string> lines;
@@ -50,20 +73,19 @@ TEST(HostileCliTest, ParameterFilesThatCannotBeRead) {
     const auto sources = testing::MakeHostileSources(dir);
     fs::create_directory(dir / "out");
     ::chmod((dir / "out").c_str(), 0777);  // so a wrong write would succeed even as nobody
-    std::string why_not;
-    const bool can_drop = testing::CanRunUnprivileged(why_not);
+    const CliForNobody as_nobody;
     for (const HostileSource& s : sources) {
         ChildOptions options;
         if (s.needs_permission_bits) {
-            if (!can_drop) {
-                std::cout << "[ SKIPPED  ] " << s.what << ": " << why_not << '\n';
+            if (!as_nobody.usable()) {
+                std::cout << "[ SKIPPED  ] " << s.what << ": " << as_nobody.why_not() << '\n';
                 continue;
             }
             options.unprivileged = true;
         }
-        const ChildResult r = Cli({"--param", s.path, "--write-param", dir / "out/new.param", "--csv",
-                                   dir / "out/new.csv", "--derived"},
-                                  options);
+        const std::vector<std::string> args{"--param", s.path, "--write-param", dir / "out/new.param", "--csv",
+                                            dir / "out/new.csv", "--derived"};
+        const ChildResult r = options.unprivileged ? as_nobody.Run(args, options) : Cli(args, options);
         ASSERT_TRUE(r.started) << s.what << ": " << r.err;
         EXPECT_FALSE(r.hung) << s.what;
         EXPECT_EQ(r.exit_status, 1) << s.what;
@@ -106,15 +128,15 @@ TEST(HostileCliTest, OutputTargetsThatCannotBeWritten) {
         {"a missing folder", dir / "no/such/x.param", "File not found", {}},
     };
     const auto names = Listing(dir.path());
-    std::string why_not;
-    const bool can_drop = testing::CanRunUnprivileged(why_not);
+    const CliForNobody as_nobody;
     for (const auto& c : cases) {
-        if (c.options.unprivileged && !can_drop) {
-            std::cout << "[ SKIPPED  ] " << c.what << ": " << why_not << '\n';
+        if (c.options.unprivileged && !as_nobody.usable()) {
+            std::cout << "[ SKIPPED  ] " << c.what << ": " << as_nobody.why_not() << '\n';
             continue;
         }
         for (const char* output : {"--write-param", "--csv", "--png", "--svg"}) {
-            const ChildResult r = Cli({"--set", "Vbx=50", "--show", "all", output, c.path}, c.options);
+            const std::vector<std::string> args{"--set", "Vbx=50", "--show", "all", output, c.path};
+            const ChildResult r = c.options.unprivileged ? as_nobody.Run(args, c.options) : Cli(args, c.options);
             ASSERT_TRUE(r.started) << c.what << ": " << r.err;
             EXPECT_FALSE(r.hung) << c.what << " " << output;
             EXPECT_EQ(r.exit_status, 1) << c.what << " " << output;

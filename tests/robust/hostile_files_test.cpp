@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "child_process.h"
-#include "core/display_text.h"
-#include "core/graph_settings_file.h"
-#include "core/memory_fields.h"
-#include "core/parameter_apply.h"
-#include "core/parameter_file.h"
-#include "core/parameter_form.h"
+#include "core/files/graph_settings_file.h"
+#include "core/files/parameter_file.h"
+#include "core/form/memory_fields.h"
+#include "core/form/parameter_apply.h"
+#include "core/form/parameter_form.h"
+#include "core/text/display_text.h"
 #include "guard.h"
 #include "hostile_sources.h"
 

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "child_process.h"
-#include "core/graph_settings_file.h"
-#include "core/memory_fields.h"
-#include "core/parameter_file.h"
-#include "core/parameter_form.h"
+#include "core/files/graph_settings_file.h"
+#include "core/files/parameter_file.h"
+#include "core/form/memory_fields.h"
+#include "core/form/parameter_form.h"
 #include "guard.h"
 #include "hostile_sources.h"
 

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <random>
 
-#include "core/memory_fields.h"
-#include "core/parameter_file.h"
-#include "core/parameter_form.h"
+#include "core/files/parameter_file.h"
+#include "core/form/memory_fields.h"
+#include "core/form/parameter_form.h"
 
 namespace korvanel::testing {
 

@@ -74,7 +74,12 @@ std::string Describe(const Design& d) {
     std::string s = "range " + std::to_string(d.range_index) + ", fields:";
     for (const std::string& t : d.texts) s += " '" + t + "'";
     s += ", scale positions:";
-    for (auto p : d.positions) s += " " + std::to_string(p);
+    for (auto p : d.positions) {
+        // Appended in two steps: GCC 12 at -O3 warns falsely (-Wrestrict)
+        // about a literal joined to a temporary.
+        s += ' ';
+        s += std::to_string(p);
+    }
     return s;
 }
 

@@ -1,0 +1,165 @@
+#include "core/files/safe_save.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+
+#include "core/files/base_name.h"
+#include "core/files/descriptor.h"
+
+namespace korvanel {
+
+ssize_t SaveCalls::Write(int fd, const void* data, std::size_t size) { return ::write(fd, data, size); }
+int SaveCalls::Sync(int fd) { return ::fsync(fd); }
+int SaveCalls::Rename(const char* from, const char* to) { return ::rename(from, to); }
+
+namespace {
+
+constexpr int kMaxLinkHops = 40;
+constexpr std::size_t kMaxBaseInTempName = 200;  // keeps the temporary name below NAME_MAX
+
+std::string DirName(const std::string& path) {
+    const std::size_t cut = path.rfind('/');
+    if (cut == std::string::npos) return ".";
+    if (cut == 0) return "/";
+    return path.substr(0, cut);
+}
+
+// Follows a chain of symbolic links to the path the rename must replace, so
+// that the link itself survives and the file it names gets the new contents.
+// A path that cannot be examined is returned as it is; the open that
+// follows reports why.
+bool ResolveLinks(std::string& path, int& error_number) {
+    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+        std::string target(st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 256, '\0');
+        for (;;) {
+            const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+            if (n < 0) {
+                error_number = errno;
+                return false;
+            }
+            if (static_cast<std::size_t>(n) < target.size()) {
+                target.resize(static_cast<std::size_t>(n));
+                break;
+            }
+            target.resize(target.size() * 2);  // the link changed since lstat
+        }
+        if (target.empty()) {
+            error_number = ENOENT;
+            return false;
+        }
+        path = target[0] == '/' ? target : DirName(path) + "/" + target;
+    }
+    error_number = ELOOP;
+    return false;
+}
+
+// Creates a new file beside the target under a name no one else uses.
+int CreateTemporary(const std::string& dir, const std::string& base, std::string& tmp_path, int& error_number) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        timespec now{};
+        ::clock_gettime(CLOCK_MONOTONIC, &now);
+        tmp_path = dir + "/." + base.substr(0, kMaxBaseInTempName) + ".tmp-" + std::to_string(::getpid()) + "-" +
+                   std::to_string(now.tv_nsec) + "-" + std::to_string(attempt);
+        const int fd = ::open(tmp_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd >= 0) return fd;
+        if (errno != EEXIST) {
+            error_number = errno;
+            return -1;
+        }
+    }
+    error_number = EEXIST;
+    return -1;
+}
+
+// Makes the rename itself durable. The new contents are already safe, so a
+// failure here is not worth reporting.
+void SyncFolder(const std::string& dir) {
+    Descriptor fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.get() >= 0) {
+        [[maybe_unused]] const int ignored = ::fsync(fd.get());
+    }
+}
+
+}  // namespace
+
+bool SaveFileSafely(const std::string& path, std::string_view contents, SaveCalls& calls, FileError& err) {
+    std::string target = path;
+    int error_number = 0;
+    if (!ResolveLinks(target, error_number)) {
+        err = SystemError(error_number, path);
+        return false;
+    }
+    const std::string base = BaseName(target);
+    if (base.empty()) {
+        err = SystemError(target.empty() ? ENOENT : EISDIR, path);
+        return false;
+    }
+    struct stat st {};
+    bool exists = false;
+    if (::lstat(target.c_str(), &st) == 0) {
+        // Renaming over a folder, device or FIFO would destroy it.
+        if (!S_ISREG(st.st_mode)) {
+            err = SystemError(EACCES, path);
+            return false;
+        }
+        // The rename would replace even a file we may not write; refuse as
+        // writing into it would be refused.
+        if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+            err = SystemError(errno, path);
+            return false;
+        }
+        exists = true;
+    } else if (errno != ENOENT) {
+        err = SystemError(errno, path);
+        return false;
+    }
+
+    const std::string dir = DirName(target);
+    std::string tmp_path;
+    Descriptor file(CreateTemporary(dir, base, tmp_path, error_number));
+    if (file.get() < 0) {
+        err = SystemError(error_number, path);
+        return false;
+    }
+    auto fail = [&](int e) {
+        file.Close();
+        ::unlink(tmp_path.c_str());
+        err = SystemError(e, path);
+        return false;
+    };
+    if (exists) {
+        // The replacement keeps the old file's owner where we may give it,
+        // and its permissions (set last: a change of owner can clear bits).
+        [[maybe_unused]] const int ignored = ::fchown(file.get(), st.st_uid, st.st_gid);
+        if (::fchmod(file.get(), st.st_mode & 07777) != 0) return fail(errno);
+    }
+    std::size_t done = 0;
+    while (done < contents.size()) {
+        const ssize_t n = calls.Write(file.get(), contents.data() + done, contents.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return fail(errno);
+        }
+        if (n == 0) return fail(ENOSPC);  // a write that takes nothing: no room left
+        done += static_cast<std::size_t>(n);
+    }
+    if (calls.Sync(file.get()) != 0) return fail(errno);
+    if (file.Close() != 0) return fail(errno);
+    if (calls.Rename(tmp_path.c_str(), target.c_str()) != 0) return fail(errno);
+    SyncFolder(dir);
+    return true;
+}
+
+bool SaveFileSafely(const std::string& path, std::string_view contents, FileError& err) {
+    SaveCalls calls;
+    return SaveFileSafely(path, contents, calls, err);
+}
+
+}  // namespace korvanel

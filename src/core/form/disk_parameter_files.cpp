@@ -1,0 +1,35 @@
+#include "core/form/disk_parameter_files.h"
+
+#include <unistd.h>
+
+#include <vector>
+
+#include "core/files/file_error.h"
+#include "core/files/parameter_file.h"
+
+namespace korvanel {
+
+bool DiskParameterFiles::Load(const std::string& path, std::array<double, 24>& values, std::string& error) {
+    FileError err;
+    if (LoadParameterFile(path, values, err)) return true;
+    error = err.UserText();
+    return false;
+}
+
+bool DiskParameterFiles::Save(const std::string& path, const ParameterSet& params, std::string& error) {
+    FileError err;
+    if (SaveParameterFile(path, params, err)) return true;
+    error = err.UserText();
+    return false;
+}
+
+std::string DiskParameterFiles::CurrentFolder() {
+    std::vector<char> buf(4096);
+    while (getcwd(buf.data(), buf.size()) == nullptr) {
+        if (errno != ERANGE || buf.size() > (1u << 20)) return ".";
+        buf.resize(buf.size() * 2);
+    }
+    return buf.data();
+}
+
+}  // namespace korvanel

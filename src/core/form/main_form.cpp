@@ -1,0 +1,150 @@
+#include "core/form/main_form.h"
+
+#include "core/files/base_name.h"
+#include "core/form/parameter_apply.h"
+#include "core/model/sweep.h"
+#include "core/text/display_text.h"
+
+namespace korvanel {
+
+namespace {
+constexpr const char* kTitleBase = "Korvanel V 1.0 ....";
+}
+
+MainForm::MainForm(MainView& view, GraphHost& graph, ParameterFiles& files)
+    : view_(view), graph_(graph), files_(files), curves_(std::make_unique<CurveStore>()) {
+    params_.on_derived_text = [this](DerivedField f, const std::string& text) { view_.SetDerivedText(f, text); };
+}
+
+void MainForm::FormCreate() {
+    ButtDefaultsClick();  // computes nothing yet: InitDone is false
+    SetDefaultSwatches();
+    window_title_ = std::string(kTitleBase) + " Defaults";
+    view_.SetCaption(window_title_);
+    init_done_ = true;
+    view_.SetTimerEnabled(true);
+}
+
+// Each start-up tick computes and draws for the range whose button is
+// checked now, so the graph never shows a range other than the checked one.
+void MainForm::Timer1Timer() {
+    if (timer_ticks_left_ <= 0) return;
+    ApplyRange(checked_range_);
+    ComputeCurves();
+    PlotCurves();
+    ButtReCalculateClick();
+    if (--timer_ticks_left_ == 0) view_.SetTimerEnabled(false);
+}
+
+void MainForm::FieldChanged(InputField f, const std::string& text) { params_.FieldChanged(f, text); }
+
+void MainForm::ButtReCalculateClick() {
+    ComputeCurves();
+    PlotCurves();
+}
+
+void MainForm::ButtDefaultsClick() {
+    params_.WriteDefaults(view_);
+    if (init_done_) {
+        ComputeCurves();
+        PlotCurves();
+    }
+}
+
+void MainForm::ApplyRange(std::size_t index) {
+    settings_.freq_low = kRanges[index].freq_low;
+    settings_.decade_count = kRanges[index].decade_count;
+}
+
+// Runs for the button that loses its check and for the one that gains it;
+// the toolkit reports the loser first, so the new pair is left in force.
+void MainForm::RbRangeChange(std::size_t index, bool checked) {
+    if (index >= kRanges.size()) return;
+    if (checked) checked_range_ = index;
+    ApplyRange(index);
+    ComputeCurves();
+    PlotCurves();
+}
+
+void MainForm::CbxUseCompensatorChange(bool checked) {
+    settings_.use_compensator = checked;
+    ButtReCalculateClick();
+}
+
+void MainForm::CbxUseLowUpChange(bool checked) {
+    settings_.use_low_up = checked;
+    ButtReCalculateClick();
+}
+
+void MainForm::CbxUseZobelChange(bool checked) {
+    settings_.use_zobel = checked;
+    ButtReCalculateClick();
+}
+
+void MainForm::CbxShowChange(std::size_t slot, bool checked) {
+    if (slot >= kCurveCount) return;
+    show_[slot] = checked;
+    PlotCurves();
+}
+
+void MainForm::LblSelColorClick(std::size_t slot) {
+    if (slot >= kCurveCount) return;
+    Color chosen = 0;
+    if (view_.ChooseColor(last_dialog_color_, chosen)) {
+        last_dialog_color_ = chosen;
+        colors_.slot[slot] = chosen;
+    }
+    PlotCurves();
+    view_.SetSwatchColor(slot, colors_.slot[slot]);
+}
+
+void MainForm::SetDefaultSwatches() {
+    SetDefaultColors(colors_);
+    for (std::size_t i = 0; i < kCurveCount; ++i) view_.SetSwatchColor(i, colors_.slot[i]);
+}
+
+void MainForm::ButtDefaultColorsClick() { SetDefaultSwatches(); }
+
+void MainForm::ComputeCurves() {
+    params_.UpdateCompensatorValues();
+    sweeper_.Sweep(params_.Params(), settings_, *curves_);
+    ++compute_count_;
+}
+
+void MainForm::PlotCurves() {
+    if (!init_done_) return;
+    PlotRequest request{settings_.freq_low, settings_.decade_count, curves_.get(), show_, colors_, window_title_};
+    graph_.Plot(request, [this] { PlotCurves(); });
+}
+
+void MainForm::ButtOpenClick() {
+    std::string path;
+    if (!view_.ChooseFileToOpen(files_.CurrentFolder(), path)) return;  // a cancel changes nothing
+    std::array<double, 24> values{};
+    std::string error;
+    if (!files_.Load(path, values, error)) {
+        view_.ShowError(error);
+        return;
+    }
+    param_file_name_ = path;
+    // A window title must be UTF-8; the file name need not be.
+    window_title_ = std::string(kTitleBase) + kPathSeparator + DisplayText(BaseName(path));
+    view_.SetCaption(window_title_);
+    ApplyParameterValues(params_, view_, values);
+    view_.ProcessPendingEvents();
+    ComputeCurves();
+    PlotCurves();
+}
+
+void MainForm::ButtSaveAsClick() {
+    std::string path;
+    if (!view_.ChooseFileToSave(path)) return;
+    std::string error;
+    if (!files_.Save(path, params_.Params(), error)) {
+        view_.ShowError(error);
+        return;
+    }
+    param_file_name_ = path;
+}
+
+}  // namespace korvanel

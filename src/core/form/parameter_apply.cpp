@@ -1,0 +1,28 @@
+#include "core/form/parameter_apply.h"
+
+#include "core/text/number_text.h"
+
+namespace korvanel {
+
+void ApplyParameterValues(ParameterForm& form, InputFieldsView& fields, const ParameterValues& values) {
+    const auto& order = FileLineOrder();
+    for (std::size_t i = 0; i < kFileValueCount; ++i) {
+        fields.WriteText(order[i], FormatShortest(Info(order[i]).conversion.ToShown(values[i])));
+    }
+    // The handlers stored what the texts parse to, which for a value of more
+    // than ten significant digits, or one that the unit factor does not
+    // carry back exactly, is not the file's value.
+    ParameterSet& params = form.MutableParams();
+    for (std::size_t i = 0; i < kFileValueCount; ++i) params.Input(order[i]) = values[i];
+    if (params.Bl == 0) params.Bl = 1;
+    form.RecomputeAll();
+}
+
+bool OpenParameterFile(const std::string& path, ParameterForm& form, InputFieldsView& fields, FileError& err) {
+    ParameterValues values{};
+    if (!LoadParameterFile(path, values, err)) return false;
+    ApplyParameterValues(form, fields, values);
+    return true;
+}
+
+}  // namespace korvanel

@@ -1,0 +1,20 @@
+#include "core/graph/plot_curves.h"
+
+#include "core/graph/trace_drawing.h"
+
+namespace korvanel {
+
+GraphWindowFrame PlotCurves(Canvas& canvas, GraphScales& scales, const CurveStore& curves, std::int32_t freq_low,
+                            std::int32_t decades, const ShownCurves& show, const TraceColors& colors,
+                            std::string_view window_title) {
+    GraphWindowFrame frame = DrawLogGrid(canvas, scales, freq_low, decades, window_title);
+    constexpr std::int32_t kLastIndex = static_cast<std::int32_t>(kSweepPoints) - 1;
+    for (std::size_t slot = 0; slot < kCurveCount; ++slot) {
+        if (!show[slot]) continue;
+        DispAmplitudeTrace(canvas, scales, kLastIndex, colors.slot[slot], curves.amplitude[slot]);
+        DispPhaseTrace(canvas, scales, kLastIndex, colors.slot[slot], curves.phase[slot]);
+    }
+    return frame;
+}
+
+}  // namespace korvanel

@@ -1,0 +1,22 @@
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+#include "core/graph/canvas.h"
+#include "core/graph/graph_scales.h"
+#include "core/graph/log_grid.h"
+#include "core/graph/trace_colors.h"
+#include "core/model/curve_store.h"
+
+// One complete redraw of the graph: the grid, then for every shown slot in
+// slot order its amplitude trace (solid) and phase trace (dashed) in the
+// slot's colour, so slot 12 ends up on top. There is no partial redraw.
+namespace korvanel {
+
+// freq_low and decades are the sweep range the curves were computed for.
+// Returns what the window around the surface should show (see DrawLogGrid).
+GraphWindowFrame PlotCurves(Canvas& canvas, GraphScales& scales, const CurveStore& curves, std::int32_t freq_low,
+                            std::int32_t decades, const ShownCurves& show, const TraceColors& colors,
+                            std::string_view window_title = {});
+
+}  // namespace korvanel

@@ -1,0 +1,27 @@
+#pragma once
+#include <cstdint>
+#include <span>
+
+#include "core/graph/canvas.h"
+#include "core/graph/graph_scales.h"
+
+// One sampled curve as a polyline over the grid: samples 0 .. last_index are
+// spread evenly across the plot width by index and scaled with the spans and
+// shifts of the last grid drawing. Values beyond the scale run along the plot
+// edge (infinities too); a NaN sample leaves a gap, and the next number
+// starts a new piece. Nothing is drawn for last_index below 1; a trace
+// shorter than last_index + 1 samples is drawn as far as it goes.
+namespace korvanel {
+
+// Solid, against the amplitude scale (left labels).
+void DispAmplitudeTrace(Canvas& canvas, const GraphScales& scales, std::int32_t last_index, Color color,
+                        std::span<const double> trace);
+
+// Dashed, against the phase scale (right labels): the pen toggles between
+// clear and solid at every tenth sample, starting clear, so the segment that
+// ends at sample i shows exactly when i / 10 is odd. Leaves the pen style as
+// the last toggle set it.
+void DispPhaseTrace(Canvas& canvas, const GraphScales& scales, std::int32_t last_index, Color color,
+                    std::span<const double> trace);
+
+}  // namespace korvanel

@@ -1,0 +1,302 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/files/parameter_file.h"
+#include "core/form/main_form.h"
+#include "core/form/memory_fields.h"
+
+namespace korvanel {
+namespace {
+
+// Behaves like the GTK window: a write of a different text runs the field's
+// change handling synchronously, an equal text runs nothing.
+class FakeView : public MainView {
+public:
+    MainForm* form = nullptr;
+    std::array<std::string, kInputFieldCount> texts;
+    std::array<std::string, kDerivedFieldCount> derived;
+    std::string caption;
+    std::array<Color, kCurveCount> swatches{};
+    bool timer = false;
+    std::vector<std::string> errors;
+    std::vector<std::string> events;  // handler runs, in order
+    // Dialog answers.
+    bool color_ok = false;
+    Color color_answer = 0;
+    Color color_initial_seen = 1;
+    std::string open_answer, save_answer;
+    int pending_events_processed = 0;
+
+    FakeView() {
+        for (const auto& info : InputFields()) texts[static_cast<std::size_t>(info.id)] = PlaceholderText(info.id);
+    }
+    void WriteText(InputField f, const std::string& text) override {
+        auto& t = texts[static_cast<std::size_t>(f)];
+        if (t == text) return;
+        t = text;
+        events.push_back(std::string(Info(f).name) + "=" + text);
+        if (form) form->FieldChanged(f, text);
+    }
+    void Type(InputField f, const std::string& text) { WriteText(f, text); }
+    std::string Text(InputField f) const override { return texts[static_cast<std::size_t>(f)]; }
+    void SetDerivedText(DerivedField f, const std::string& text) override { derived[static_cast<std::size_t>(f)] = text; }
+    void SetCaption(const std::string& c) override { caption = c; }
+    void SetSwatchColor(std::size_t slot, Color c) override { swatches[slot] = c; }
+    void SetTimerEnabled(bool on) override { timer = on; }
+    void ShowError(const std::string& m) override { errors.push_back(m); }
+    bool ChooseColor(Color initial, Color& chosen) override {
+        color_initial_seen = initial;
+        chosen = color_answer;
+        return color_ok;
+    }
+    bool ChooseFileToOpen(const std::string&, std::string& path) override {
+        path = open_answer;
+        return !path.empty();
+    }
+    bool ChooseFileToSave(std::string& path) override {
+        path = save_answer;
+        return !path.empty();
+    }
+    void ProcessPendingEvents() override { ++pending_events_processed; }
+};
+
+struct PlotSeen {
+    std::int32_t freq_low, decades;
+    ShownCurves show;
+    TraceColors colors;
+    std::string title;
+};
+
+class FakeGraph : public GraphHost {
+public:
+    std::vector<PlotSeen> plots;
+    std::function<void()> redraw;
+    void Plot(const PlotRequest& r, std::function<void()> proc) override {
+        plots.push_back({r.freq_low, r.decade_count, r.show, r.colors, r.title});
+        redraw = std::move(proc);
+    }
+};
+
+class FakeFiles : public ParameterFiles {
+public:
+    std::map<std::string, std::array<double, 24>> disk;
+    bool fail_save = false;
+    bool Load(const std::string& path, std::array<double, 24>& values, std::string& error) override {
+        auto it = disk.find(path);
+        if (it == disk.end()) {
+            error = "File not found: " + path;
+            return false;
+        }
+        values = it->second;
+        return true;
+    }
+    bool Save(const std::string& path, const ParameterSet& p, std::string& error) override {
+        if (fail_save) {
+            error = "Disk Full: " + path;
+            return false;
+        }
+        std::array<double, 24> v{};
+        for (std::size_t i = 0; i < 24; ++i) v[i] = p.Input(FileLineOrder()[i]);
+        disk[path] = v;
+        return true;
+    }
+    std::string CurrentFolder() override { return "/tmp"; }
+};
+
+struct Fixture : ::testing::Test {
+    FakeView view;
+    FakeGraph graph;
+    FakeFiles files;
+    MainForm form{view, graph, files};
+    void SetUp() override {
+        view.form = &form;
+        form.FormCreate();
+    }
+    void StartUp() {
+        form.Timer1Timer();
+        form.Timer1Timer();
+    }
+};
+
+TEST_F(Fixture, StartUpSequence) {
+    // After creation: fields filled, nothing computed or drawn, timer on.
+    EXPECT_EQ(view.texts[static_cast<std::size_t>(InputField::Sd)], "466");
+    EXPECT_EQ(view.texts[static_cast<std::size_t>(InputField::InputLevel)], "2.0");
+    EXPECT_EQ(view.derived[static_cast<std::size_t>(DerivedField::Qtc)], "0.768");
+    EXPECT_EQ(view.caption, "Korvanel V 1.0 .... Defaults");
+    EXPECT_TRUE(form.InitDone());
+    EXPECT_TRUE(view.timer);
+    EXPECT_EQ(form.ComputeCount(), 0);
+    EXPECT_TRUE(graph.plots.empty());
+    EXPECT_EQ(view.swatches[0], ColorFromRgb(0xFF00FF));
+    EXPECT_EQ(view.swatches[5], ColorFromRgb(0xFFFBF0));
+    EXPECT_EQ(view.swatches[9], ColorFromRgb(0xFF0000));
+    // Two ticks, each computing and drawing twice, then the timer stops.
+    form.Timer1Timer();
+    EXPECT_EQ(form.ComputeCount(), 2);
+    EXPECT_TRUE(view.timer);
+    form.Timer1Timer();
+    EXPECT_EQ(form.ComputeCount(), 4);
+    EXPECT_FALSE(view.timer);
+    ASSERT_EQ(graph.plots.size(), 4u);
+    EXPECT_EQ(graph.plots.back().freq_low, 1);
+    EXPECT_EQ(graph.plots.back().decades, 3);
+    EXPECT_EQ(graph.plots.back().title, "Korvanel V 1.0 .... Defaults");
+    form.Timer1Timer();  // a stray tick does nothing more
+    EXPECT_EQ(form.ComputeCount(), 4);
+}
+
+TEST_F(Fixture, TicksUseTheCheckedRange) {
+    form.RbRangeChange(1, false);
+    form.RbRangeChange(4, true);  // "10-10000" chosen before the first tick
+    form.Timer1Timer();
+    EXPECT_EQ(graph.plots.back().freq_low, 10);
+    EXPECT_EQ(graph.plots.back().decades, 3);
+}
+
+TEST_F(Fixture, RangeSwitchComputesOldThenNew) {
+    StartUp();
+    const auto before = graph.plots.size();
+    form.RbRangeChange(1, false);
+    form.RbRangeChange(4, true);
+    ASSERT_EQ(graph.plots.size(), before + 2);
+    EXPECT_EQ(graph.plots[before].freq_low, 1);
+    EXPECT_EQ(graph.plots[before].decades, 3);
+    EXPECT_EQ(form.Sweep().freq_low, 10);
+    EXPECT_EQ(form.Sweep().decade_count, 3);
+    EXPECT_NEAR(form.Curves().sweep_freq, 10000, 1e-6);
+}
+
+TEST_F(Fixture, NetworkSwitchesAndShowBoxes) {
+    StartUp();
+    int computes = form.ComputeCount();
+    form.CbxUseZobelChange(true);
+    EXPECT_TRUE(form.Sweep().use_zobel);
+    EXPECT_EQ(form.ComputeCount(), ++computes);
+    form.CbxUseZobelChange(false);
+    EXPECT_FALSE(form.Sweep().use_zobel);
+    form.CbxUseCompensatorChange(true);
+    form.CbxUseLowUpChange(true);
+    EXPECT_TRUE(form.Sweep().use_compensator && form.Sweep().use_low_up);
+    computes = form.ComputeCount();
+    const auto plots = graph.plots.size();
+    form.CbxShowChange(0, true);  // redraw only
+    EXPECT_EQ(form.ComputeCount(), computes);
+    ASSERT_EQ(graph.plots.size(), plots + 1);
+    EXPECT_TRUE(graph.plots.back().show[0]);
+    // The graph window's scale controls redraw through the registered procedure.
+    graph.redraw();
+    EXPECT_EQ(graph.plots.size(), plots + 2);
+}
+
+TEST_F(Fixture, EditingNeverRecomputes) {
+    StartUp();
+    const int computes = form.ComputeCount();
+    view.Type(InputField::Vbx, "5");
+    view.Type(InputField::Vbx, "50");
+    EXPECT_EQ(form.ComputeCount(), computes);
+    EXPECT_EQ(form.Parameters().Params().Vbx, 0.05);
+    form.ButtReCalculateClick();
+    EXPECT_EQ(form.ComputeCount(), computes + 1);
+}
+
+TEST_F(Fixture, DefaultsButton) {
+    StartUp();
+    view.events.clear();
+    int computes = form.ComputeCount();
+    form.ButtDefaultsClick();  // all texts already default: no handler, but a recompute
+    EXPECT_TRUE(view.events.empty());
+    EXPECT_EQ(form.ComputeCount(), ++computes);
+    view.Type(InputField::Bl, "5");
+    form.ButtDefaultsClick();
+    EXPECT_EQ(view.events.back(), "Bl=10.5");
+    EXPECT_EQ(form.Parameters().Params().Bl, 10.5);
+}
+
+TEST_F(Fixture, ColoursAndDialog) {
+    StartUp();
+    form.CbxShowChange(0, true);
+    view.color_ok = true;
+    view.color_answer = ColorFromRgb(0x0000FF);
+    form.LblSelColorClick(0);
+    EXPECT_EQ(view.color_initial_seen, 0u);  // black at first
+    EXPECT_EQ(graph.plots.back().colors.slot[0], ColorFromRgb(0x0000FF));
+    EXPECT_EQ(view.swatches[0], ColorFromRgb(0x0000FF));
+    // Cancel: redraw, no change; the dialog then opens with the last confirmed colour.
+    view.color_ok = false;
+    const auto plots = graph.plots.size();
+    form.LblSelColorClick(3);
+    EXPECT_EQ(graph.plots.size(), plots + 1);
+    EXPECT_EQ(view.swatches[3], ColorFromRgb(0x00FFFF));
+    form.LblSelColorClick(5);
+    EXPECT_EQ(view.color_initial_seen, ColorFromRgb(0x0000FF));
+    // Default colours: swatch at once, traces at the next redraw.
+    form.ButtDefaultColorsClick();
+    EXPECT_EQ(view.swatches[0], ColorFromRgb(0xFF00FF));
+    EXPECT_EQ(graph.plots.back().colors.slot[0], ColorFromRgb(0x0000FF));
+    form.CbxShowChange(1, true);
+    EXPECT_EQ(graph.plots.back().colors.slot[0], ColorFromRgb(0xFF00FF));
+}
+
+TEST_F(Fixture, SaveOpenCancelAndFailure) {
+    StartUp();
+    view.Type(InputField::Rbx, "0.013");
+    view.save_answer = "/data/sub/test.param";
+    form.ButtSaveAsClick();
+    EXPECT_EQ(form.ParamFileName(), "/data/sub/test.param");
+    EXPECT_EQ(view.caption, "Korvanel V 1.0 .... Defaults");  // saving keeps the title
+
+    // A failed save reports and keeps the file name.
+    files.fail_save = true;
+    view.save_answer = "/data/other.param";
+    form.ButtSaveAsClick();
+    ASSERT_EQ(view.errors.size(), 1u);
+    EXPECT_EQ(form.ParamFileName(), "/data/sub/test.param");
+    files.fail_save = false;
+
+    // Open after editing: the file's values come back exactly.
+    view.Type(InputField::Rbx, "0.5");
+    view.open_answer = "/data/sub/test.param";
+    const int computes = form.ComputeCount();
+    form.ButtOpenClick();
+    EXPECT_EQ(view.caption, "Korvanel V 1.0 ..../test.param");
+    EXPECT_EQ(graph.plots.back().title, "Korvanel V 1.0 ..../test.param");
+    EXPECT_EQ(form.Parameters().Params().Rbx, 0.013);
+    EXPECT_EQ(view.texts[static_cast<std::size_t>(InputField::Rbx)], "0.013");
+    EXPECT_EQ(form.ComputeCount(), computes + 1);
+    EXPECT_EQ(view.pending_events_processed, 1);
+
+    // Cancelling the dialog changes nothing, even after edits.
+    view.Type(InputField::Rbx, "0.7");
+    view.open_answer.clear();
+    form.ButtOpenClick();
+    EXPECT_EQ(form.Parameters().Params().Rbx, 0.7);
+    EXPECT_EQ(form.ComputeCount(), computes + 1);
+
+    // A failed open changes nothing either.
+    view.open_answer = "/data/missing.param";
+    form.ButtOpenClick();
+    EXPECT_EQ(view.errors.size(), 2u);
+    EXPECT_EQ(form.ParamFileName(), "/data/sub/test.param");
+    EXPECT_EQ(view.caption, "Korvanel V 1.0 ..../test.param");
+    EXPECT_EQ(form.Parameters().Params().Rbx, 0.7);
+}
+
+// A file named in another encoding opens; both captions stay UTF-8, as the
+// toolkit accepts nothing else.
+TEST_F(Fixture, FileNameThatIsNotUtf8) {
+    StartUp();
+    view.save_answer = view.open_answer = "/data/caf\xE9.param";
+    form.ButtSaveAsClick();
+    form.ButtOpenClick();
+    EXPECT_EQ(form.ParamFileName(), "/data/caf\xE9.param");
+    EXPECT_EQ(view.caption, "Korvanel V 1.0 ..../caf\xEF\xBF\xBD.param");
+    EXPECT_EQ(graph.plots.back().title, view.caption);
+    EXPECT_TRUE(view.errors.empty());
+}
+
+}  // namespace
+}  // namespace korvanel
