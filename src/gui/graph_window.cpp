@@ -1,7 +1,11 @@
 #include "graph_window.h"
 
+#include <gdk/gdkkeysyms.h>
 #include <gdkmm/general.h>
+#include <gtkmm/messagedialog.h>
 
+#include "graph_dialogs.h"
+#include "render/picture_files.h"
 #include "widget_style.h"
 
 namespace korvanel::gui {
@@ -29,7 +33,9 @@ constexpr StripControl kControls[] = {
 };
 }  // namespace
 
-GraphWindow::GraphWindow(const ScalePositions& positions) : white_("White Background") {
+GraphWindow::GraphWindow(const ScalePositions& positions)
+    : white_("White Background"), more_("More..."), accelerators_(Gtk::AccelGroup::create()),
+      menu_(area_, accelerators_) {
     set_title("FrmLogGraph (design)");
     set_type_hint(Gdk::WINDOW_TYPE_HINT_UTILITY);
     set_position(Gtk::WIN_POS_CENTER);
@@ -40,6 +46,13 @@ GraphWindow::GraphWindow(const ScalePositions& positions) : white_("White Backgr
     add(root_);
     area_.set_size_request(kPictureWidth, kPictureHeight);
     area_.signal_expose_event().connect(sigc::mem_fun(*this, &GraphWindow::OnExpose));
+    area_.add_events(Gdk::POINTER_MOTION_MASK | Gdk::LEAVE_NOTIFY_MASK | Gdk::BUTTON_PRESS_MASK |
+                     Gdk::KEY_PRESS_MASK);
+    area_.set_can_focus(true);
+    area_.set_tooltip_text("Right-click for more");
+    area_.set_name("Graph");
+    area_.get_accessible()->set_name("Graph");
+    add_accel_group(accelerators_);
     root_.put(area_, 0, 0);
     for (const StripLabel& l : kLabels) {
         labels_.push_back(std::make_unique<Gtk::Label>(l.text));
@@ -64,16 +77,27 @@ GraphWindow::GraphWindow(const ScalePositions& positions) : white_("White Backgr
     }
     white_.set_name("CbxWhiteBkgd");
     ApplyWindowFont(white_);
-    white_.set_size_request(108, 19);
+    // As wide as its caption needs: nothing stands to its right.
+    white_.set_size_request(-1, 19);
     root_.put(white_, 520, 730);
+    more_.set_name("ButtMore");
+    ApplyWindowFont(more_);
+    more_.set_size_request(64, 23);
+    root_.put(more_, 300, 728);
 
     picture_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kPictureWidth, kPictureHeight);
     cr_ = cairo_create(picture_);
     canvas_ = std::make_unique<render::CairoCanvas>(cr_);
+    scratch_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
+    scratch_cr_ = cairo_create(scratch_);
+    scratch_canvas_ = std::make_unique<render::CairoCanvas>(scratch_cr_);
     show_all_children();
 }
 
 GraphWindow::~GraphWindow() {
+    scratch_canvas_.reset();
+    cairo_destroy(scratch_cr_);
+    cairo_surface_destroy(scratch_);
     canvas_.reset();
     cairo_destroy(cr_);
     cairo_surface_destroy(picture_);
@@ -87,6 +111,23 @@ void GraphWindow::Connect(GraphForm& form) {
         ud->on_click = [this, id, ud] { form_->UpDownClick(id, ud->Position()); };
     }
     white_.signal_toggled().connect([this] { form_->CbxWhiteBkgdClick(white_.get_active()); });
+    area_.signal_motion_notify_event().connect([this](GdkEventMotion* e) {
+        form_->PointerMoved(static_cast<int>(e->x), static_cast<int>(e->y));
+        return false;
+    });
+    area_.signal_leave_notify_event().connect([this](GdkEventCrossing*) {
+        form_->PointerLeft();
+        return false;
+    });
+    area_.signal_button_press_event().connect(sigc::mem_fun(*this, &GraphWindow::OnButtonPress));
+    area_.signal_key_press_event().connect(sigc::mem_fun(*this, &GraphWindow::OnKeyPress));
+    area_.signal_popup_menu().connect([this] {
+        menu_.PopupBelow(area_);
+        return true;
+    });
+    more_.signal_clicked().connect([this] { menu_.PopupBelow(more_); });
+    menu_.Connect({[this] { form_->SavePictureAs(); }, [this] { form_->ExportCurvesAs(); },
+                   [this] { form_->HoldAsReference(); }, [this] { form_->ClearReference(); }});
 }
 
 ScalePositions GraphWindow::Positions() const {
@@ -125,8 +166,78 @@ bool GraphWindow::OnExpose(GdkEventExpose* event) {
     cairo_clip(cr);
     cairo_set_source_surface(cr, picture_, 0, 0);
     cairo_paint(cr);
+    if (form_) {
+        render::CairoCanvas overlay(cr);
+        form_->DrawCursorOverlay(overlay);
+    }
     cairo_destroy(cr);
     return true;
 }
+
+bool GraphWindow::OnButtonPress(GdkEventButton* event) {
+    area_.grab_focus();
+    if (event->type == GDK_BUTTON_PRESS && event->button == 3) menu_.Popup(event->button, event->time);
+    return true;
+}
+
+bool GraphWindow::OnKeyPress(GdkEventKey* event) {
+    static constexpr struct {
+        guint key;
+        CursorKey cursor;
+    } kKeys[] = {
+        {GDK_Left, CursorKey::Left},         {GDK_KP_Left, CursorKey::Left},
+        {GDK_Right, CursorKey::Right},       {GDK_KP_Right, CursorKey::Right},
+        {GDK_Page_Up, CursorKey::PageUp},    {GDK_KP_Page_Up, CursorKey::PageUp},
+        {GDK_Page_Down, CursorKey::PageDown}, {GDK_KP_Page_Down, CursorKey::PageDown},
+        {GDK_Home, CursorKey::Home},         {GDK_KP_Home, CursorKey::Home},
+        {GDK_End, CursorKey::End},           {GDK_KP_End, CursorKey::End},
+        {GDK_Escape, CursorKey::Escape},
+    };
+    if (event->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK)) return false;
+    for (const auto& k : kKeys) {
+        if (k.key == event->keyval) return form_->KeyPressed(k.cursor);
+    }
+    return false;
+}
+
+void GraphWindow::Invalidate(const PixelArea& a) {
+    if (a.width > 0 && a.height > 0) area_.queue_draw_area(a.x, a.y, a.width, a.height);
+}
+
+void GraphWindow::CursorChanged(const std::string& description) {
+    Invalidate(cursor_area_.line);
+    Invalidate(cursor_area_.box);
+    cursor_area_ = form_->DrawCursorOverlay(*scratch_canvas_);
+    scratch_canvas_->Flush();
+    Invalidate(cursor_area_.line);
+    Invalidate(cursor_area_.box);
+    area_.get_accessible()->set_description(description);
+}
+
+void GraphWindow::SetCommandsEnabled(bool have_curves, bool have_reference) {
+    menu_.SetEnabled(have_curves, have_reference);
+}
+
+void GraphWindow::ShowError(const std::string& message) {
+    Gtk::MessageDialog dialog(*this, message, false, Gtk::MESSAGE_ERROR, Gtk::BUTTONS_OK, true);
+    dialog.set_title("Korvanel");
+    dialog.run();
+}
+
+bool GraphWindow::ChoosePictureFile(std::string& path) { return gui::ChoosePictureFile(*this, path); }
+
+bool GraphWindow::ChooseExportFile(const std::vector<std::string>& curves, std::string& path, std::size_t& choice) {
+    return gui::ChooseExportFile(*this, curves, path, choice);
+}
+
+bool GraphWindow::ConfirmReplace(const std::string& path) { return gui::ConfirmReplace(*this, path); }
+
+bool GraphWindow::WritePicture(const std::string& path, PictureFormat format,
+                               const std::function<void(Canvas&)>& draw, std::string& error) {
+    return format == PictureFormat::Svg ? render::WriteSvg(path, kPictureWidth, kPictureHeight, draw, error)
+                                        : render::WritePng(path, kPictureWidth, kPictureHeight, draw, error);
+}
+
+bool GraphWindow::FileExists(const std::string& path) { return Glib::file_test(path, Glib::FILE_TEST_EXISTS); }
 
 }  // namespace korvanel::gui

@@ -1,5 +1,6 @@
 #pragma once
 #include <cairo.h>
+#include <gtkmm/button.h>
 #include <gtkmm/checkbutton.h>
 #include <gtkmm/drawingarea.h>
 #include <gtkmm/fixed.h>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "core/form/graph_form.h"
+#include "plot_menu.h"
 #include "render/cairo_canvas.h"
 #include "text_field.h"
 #include "up_down.h"
@@ -18,7 +20,9 @@
 namespace korvanel::gui {
 
 // The graph window: a 1000 x 700 picture kept offscreen, so it survives being
-// covered or minimised, and the strip of scale controls below it.
+// covered or minimised, and the strip of scale controls below it. The cursor
+// and its readout are drawn over the picture on screen only, so a cursor move
+// repaints two small areas and redraws no trace.
 class GraphWindow : public Gtk::Window, public GraphView {
 public:
     explicit GraphWindow(const ScalePositions& positions);
@@ -33,9 +37,21 @@ public:
     void SetScalePosition(ScaleControl c, std::int16_t position) override;
     Canvas& BeginDrawing() override;
     void EndDrawing() override;
+    void CursorChanged(const std::string& description) override;
+    void SetCommandsEnabled(bool have_curves, bool have_reference) override;
+    void ShowError(const std::string& message) override;
+    bool ChoosePictureFile(std::string& path) override;
+    bool ChooseExportFile(const std::vector<std::string>& curves, std::string& path, std::size_t& choice) override;
+    bool ConfirmReplace(const std::string& path) override;
+    bool WritePicture(const std::string& path, PictureFormat format, const std::function<void(Canvas&)>& draw,
+                      std::string& error) override;
+    bool FileExists(const std::string& path) override;
 
 private:
     bool OnExpose(GdkEventExpose* event);
+    bool OnButtonPress(GdkEventButton* event);
+    bool OnKeyPress(GdkEventKey* event);
+    void Invalidate(const PixelArea& area);
 
     GraphForm* form_ = nullptr;
     Gtk::Fixed root_;
@@ -44,9 +60,17 @@ private:
     std::vector<std::unique_ptr<UpDown>> up_downs_;
     std::array<TextField, kScaleControlCount> fields_;
     Gtk::CheckButton white_;
+    Gtk::Button more_;
+    Glib::RefPtr<Gtk::AccelGroup> accelerators_;
+    PlotMenu menu_;
+    CursorArea cursor_area_;  // where the cursor was last drawn on screen
     cairo_surface_t* picture_ = nullptr;
     cairo_t* cr_ = nullptr;
     std::unique_ptr<render::CairoCanvas> canvas_;
+    // Where the cursor's area is measured before it is painted.
+    cairo_surface_t* scratch_ = nullptr;
+    cairo_t* scratch_cr_ = nullptr;
+    std::unique_ptr<render::CairoCanvas> scratch_canvas_;
 };
 
 }  // namespace korvanel::gui

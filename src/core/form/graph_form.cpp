@@ -1,6 +1,9 @@
 #include "core/form/graph_form.h"
 
+#include "core/files/curve_export.h"
 #include "core/graph/plot_curves.h"
+#include "core/model/curve_quantity.h"
+#include "core/text/display_text.h"
 
 namespace korvanel {
 
@@ -12,6 +15,7 @@ void GraphForm::FormCreate() {
         RunHandler(c);
     }
     graph_ready_ = true;
+    view_.SetCommandsEnabled(false, false);
 }
 
 void GraphForm::RunHandler(ScaleControl c) {
@@ -35,14 +39,120 @@ void GraphForm::Redraw() {
     if (graph_ready_ && redraw_proc_) redraw_proc_();
 }
 
-void GraphForm::Plot(const PlotRequest& r, std::function<void()> redraw) {
-    redraw_proc_ = std::move(redraw);
-    Canvas& canvas = view_.BeginDrawing();
-    const GraphWindowFrame frame =
-        PlotCurves(canvas, scales_, *r.curves, r.freq_low, r.decade_count, r.show, r.colors, r.title);
+void GraphForm::DrawGraph(Canvas& canvas) {
+    const PlotRequest& r = request_;
+    const GraphWindowFrame frame = PlotCurves(canvas, scales_, *r.curves, r.freq_low, r.decade_count, r.show,
+                                              r.colors, r.title, reference_.get());
     view_.SetCaption(frame.caption);
     view_.SetWidth(frame.width);
+}
+
+void GraphForm::Plot(const PlotRequest& r, std::function<void()> redraw) {
+    redraw_proc_ = std::move(redraw);
+    request_ = r;
+    have_request_ = true;
+    DrawGraph(view_.BeginDrawing());
     view_.EndDrawing();
+    view_.SetCommandsEnabled(true, reference_ != nullptr);
+    // The values under a shown cursor follow the new curves.
+    if (cursor_.Shown()) UpdateReadout();
+}
+
+void GraphForm::UpdateReadout() {
+    if (cursor_.Shown() && have_request_) {
+        readout_ = CursorReadout(*request_.curves, request_.freq_low, request_.decade_count, cursor_.Index(),
+                                 request_.show, request_.colors, reference_.get(), scales_.WhiteBkgd());
+    } else {
+        readout_.clear();
+    }
+    view_.CursorChanged(ReadoutText(readout_));
+}
+
+void GraphForm::PointerMoved(int x, int y) {
+    // Nothing to read before the first drawing.
+    if (have_request_ && cursor_.PointerAt(x, y)) UpdateReadout();
+}
+
+void GraphForm::PointerLeft() {
+    if (cursor_.Hide()) UpdateReadout();
+}
+
+bool GraphForm::KeyPressed(CursorKey key) {
+    if (!have_request_) return false;
+    const int before = cursor_.Index();
+    const bool handled = cursor_.Key(key);
+    if (cursor_.Index() != before) UpdateReadout();
+    return handled;
+}
+
+CursorArea GraphForm::DrawCursorOverlay(Canvas& canvas) const {
+    if (!cursor_.Shown() || readout_.empty()) return {};
+    return DrawCursor(canvas, cursor_.Index(), readout_, scales_.WhiteBkgd());
+}
+
+std::vector<Curve> GraphForm::ShownCurveList() const {
+    std::vector<Curve> shown;
+    for (std::size_t slot = 0; slot < kCurveCount; ++slot) {
+        if (request_.show[slot]) shown.push_back(static_cast<Curve>(slot));
+    }
+    return shown;
+}
+
+void GraphForm::SavePictureAs() {
+    if (!have_request_) return;
+    std::string path;
+    if (!view_.ChoosePictureFile(path)) return;
+    PictureFormat format;
+    const std::string target = PictureFileName(path, format);
+    // The dialog asked about the name it was given; an added extension makes
+    // another name, which may exist too.
+    if (target != path && view_.FileExists(target) && !view_.ConfirmReplace(target)) return;
+    // What the plot shows, without the cursor: drawn again on the file's own
+    // canvas, so an SVG gets lines and text rather than pixels.
+    GraphScales scales = scales_;
+    const PlotRequest& r = request_;
+    const ReferenceCurves* reference = reference_.get();
+    const auto draw = [&](Canvas& canvas) {
+        PlotCurves(canvas, scales, *r.curves, r.freq_low, r.decade_count, r.show, r.colors, r.title, reference);
+    };
+    std::string error;
+    if (!view_.WritePicture(target, format, draw, error)) view_.ShowError(error);
+}
+
+void GraphForm::ExportCurvesAs() {
+    if (!have_request_) return;
+    const std::vector<Curve> shown = ShownCurveList();
+    if (shown.empty()) {
+        view_.ShowError("No curve is shown: tick the curves to export in the main window.");
+        return;
+    }
+    std::vector<std::string> captions;
+    for (Curve c : shown) captions.emplace_back(QuantityOf(c).caption);
+    std::string path;
+    std::size_t choice = 0;
+    if (!view_.ChooseExportFile(captions, path, choice)) return;
+    ExportFormat format;
+    if (!ExportFormatOf(path, format)) {
+        view_.ShowError("Cannot export to " + DisplayText(path) + ": the name must end in .frd, .zma or .csv.");
+        return;
+    }
+    const std::vector<Curve> curves =
+        format == ExportFormat::Csv ? shown : std::vector<Curve>{shown[choice < shown.size() ? choice : 0]};
+    const ExportSource source{request_.curves, request_.settings, request_.design_name};
+    std::string error;
+    if (!ExportCurves(path, format, source, curves, error)) view_.ShowError(error);
+}
+
+void GraphForm::HoldAsReference() {
+    if (!have_request_) return;
+    reference_ = HoldReference(*request_.curves, request_.settings, request_.design_name);
+    Redraw();
+}
+
+void GraphForm::ClearReference() {
+    if (!reference_) return;
+    reference_.reset();
+    Redraw();
 }
 
 }  // namespace korvanel

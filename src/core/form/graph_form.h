@@ -1,13 +1,21 @@
 #pragma once
+#include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "core/files/picture_name.h"
+#include "core/form/graph_cursor.h"
 #include "core/form/main_form.h"
 #include "core/graph/canvas.h"
+#include "core/graph/cursor_readout.h"
 #include "core/graph/graph_scales.h"
+#include "core/graph/reference_curves.h"
 
 // What each handler of the graph window does: the scale controls, the
-// background box and the drawing that the main window asks for.
+// background box, the drawing that the main window asks for, the cursor and
+// the commands of the plot's menu.
 namespace korvanel {
 
 class GraphView {
@@ -20,6 +28,26 @@ public:
     // The offscreen picture to draw on; EndDrawing shows it.
     virtual Canvas& BeginDrawing() = 0;
     virtual void EndDrawing() = 0;
+
+    // The cursor moved, appeared or hid: repaint its old and new area (drawn
+    // by DrawCursorOverlay over the picture) and make `description` the
+    // plot's accessible description ("" while hidden).
+    virtual void CursorChanged(const std::string& description) = 0;
+    // Which menu commands can run now.
+    virtual void SetCommandsEnabled(bool have_curves, bool have_reference) = 0;
+    virtual void ShowError(const std::string& message) = 0;
+    // Modal dialogs; false when cancelled. The file dialogs confirm replacing
+    // an existing file themselves.
+    virtual bool ChoosePictureFile(std::string& path) = 0;
+    // `curves` are the captions of the shown curves; `choice` starts at 0 and
+    // returns the one picked (for files that hold one curve).
+    virtual bool ChooseExportFile(const std::vector<std::string>& curves, std::string& path, std::size_t& choice) = 0;
+    virtual bool ConfirmReplace(const std::string& path) = 0;
+    // Renders `draw` into a picture file of the plot's size, whole or not at
+    // all; false with a one-line reason.
+    virtual bool WritePicture(const std::string& path, PictureFormat format, const std::function<void(Canvas&)>& draw,
+                              std::string& error) = 0;
+    virtual bool FileExists(const std::string& path) = 0;
 };
 
 class GraphForm final : public GraphHost {
@@ -33,20 +61,47 @@ public:
     void UpDownClick(ScaleControl c, std::int16_t position);
     void CbxWhiteBkgdClick(bool checked);
 
-    // The main window's redraw: registers `redraw`, draws grid and traces.
+    // The main window's redraw: registers `redraw`, draws grid, reference and
+    // traces.
     void Plot(const PlotRequest& request, std::function<void()> redraw) override;
+
+    // The cursor: pointer moves over the surface, leaving it, keys while the
+    // plot has the focus (true when the key was the cursor's).
+    void PointerMoved(int x, int y);
+    void PointerLeft();
+    bool KeyPressed(CursorKey key);
+    // Draws the cursor and its readout over the picture, when shown; returns
+    // the area covered.
+    CursorArea DrawCursorOverlay(Canvas& canvas) const;
+
+    // The plot's menu.
+    void SavePictureAs();
+    void ExportCurvesAs();
+    void HoldAsReference();
+    void ClearReference();
 
     const GraphScales& Scales() const { return scales_; }
     bool GraphReady() const { return graph_ready_; }
+    const GraphCursor& Cursor() const { return cursor_; }
+    const std::vector<ReadoutLine>& Readout() const { return readout_; }
+    const ReferenceCurves* Reference() const { return reference_.get(); }
 
 private:
     void RunHandler(ScaleControl c);
     void Redraw();
+    void DrawGraph(Canvas& canvas);
+    void UpdateReadout();
+    std::vector<Curve> ShownCurveList() const;
 
     GraphView& view_;
     GraphScales scales_;
     bool graph_ready_ = false;
     std::function<void()> redraw_proc_;
+    bool have_request_ = false;
+    PlotRequest request_{};
+    std::unique_ptr<ReferenceCurves> reference_;
+    GraphCursor cursor_;
+    std::vector<ReadoutLine> readout_;
 };
 
 }  // namespace korvanel

@@ -1,5 +1,8 @@
 #include "core/form/main_form.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "core/files/base_name.h"
 #include "core/form/parameter_apply.h"
 #include "core/model/sweep.h"
@@ -113,8 +116,15 @@ void MainForm::ComputeCurves() {
 
 void MainForm::PlotCurves() {
     if (!init_done_) return;
-    PlotRequest request{settings_.freq_low, settings_.decade_count, curves_.get(), show_, colors_, window_title_};
+    PlotRequest request{settings_.freq_low, settings_.decade_count, curves_.get(), show_, colors_, window_title_,
+                        settings_, DesignName()};
     graph_.Plot(request, [this] { PlotCurves(); });
+}
+
+std::string MainForm::DesignName() const {
+    std::string name = window_title_.substr(std::min(window_title_.size(), std::string_view(kTitleBase).size()));
+    while (!name.empty() && (name.front() == ' ' || name.front() == kPathSeparator)) name.erase(0, 1);
+    return name;
 }
 
 void MainForm::ButtOpenClick() {

@@ -40,6 +40,8 @@ struct PlotRequest {
     ShownCurves show;
     TraceColors colors;
     std::string title;  // becomes the graph window's caption at the grid drawing
+    SweepSettings settings{};  // range and switches the curves were computed with
+    std::string design_name;   // the design as the title names it: "Defaults" or the file's name
 };
 class GraphHost {
 public:
@@ -90,6 +92,8 @@ public:
     const CurveStore& Curves() const { return *curves_; }
     bool InitDone() const { return init_done_; }
     const std::string& WindowTitle() const { return window_title_; }
+    // The design as the window title names it: "Defaults" or the file's name.
+    std::string DesignName() const;
     const std::string& ParamFileName() const { return param_file_name_; }
     Color TraceColor(std::size_t slot) const { return colors_.slot[slot]; }
     int ComputeCount() const { return compute_count_; }

@@ -68,6 +68,8 @@ struct PlotSeen {
     ShownCurves show;
     TraceColors colors;
     std::string title;
+    SweepSettings settings;
+    std::string design;
 };
 
 class FakeGraph : public GraphHost {
@@ -75,7 +77,7 @@ public:
     std::vector<PlotSeen> plots;
     std::function<void()> redraw;
     void Plot(const PlotRequest& r, std::function<void()> proc) override {
-        plots.push_back({r.freq_low, r.decade_count, r.show, r.colors, r.title});
+        plots.push_back({r.freq_low, r.decade_count, r.show, r.colors, r.title, r.settings, r.design_name});
         redraw = std::move(proc);
     }
 };
@@ -145,6 +147,7 @@ TEST_F(Fixture, StartUpSequence) {
     EXPECT_EQ(graph.plots.back().freq_low, 1);
     EXPECT_EQ(graph.plots.back().decades, 3);
     EXPECT_EQ(graph.plots.back().title, "Korvanel V 1.0 .... Defaults");
+    EXPECT_EQ(graph.plots.back().design, "Defaults");
     form.Timer1Timer();  // a stray tick does nothing more
     EXPECT_EQ(form.ComputeCount(), 4);
 }
@@ -187,6 +190,9 @@ TEST_F(Fixture, NetworkSwitchesAndShowBoxes) {
     EXPECT_EQ(form.ComputeCount(), computes);
     ASSERT_EQ(graph.plots.size(), plots + 1);
     EXPECT_TRUE(graph.plots.back().show[0]);
+    // The graph learns the switches the curves were computed with.
+    EXPECT_TRUE(graph.plots.back().settings.use_compensator && graph.plots.back().settings.use_low_up);
+    EXPECT_FALSE(graph.plots.back().settings.use_zobel);
     // The graph window's scale controls redraw through the registered procedure.
     graph.redraw();
     EXPECT_EQ(graph.plots.size(), plots + 2);
@@ -264,6 +270,7 @@ TEST_F(Fixture, SaveOpenCancelAndFailure) {
     form.ButtOpenClick();
     EXPECT_EQ(view.caption, "Korvanel V 1.0 ..../test.param");
     EXPECT_EQ(graph.plots.back().title, "Korvanel V 1.0 ..../test.param");
+    EXPECT_EQ(graph.plots.back().design, "test.param");
     EXPECT_EQ(form.Parameters().Params().Rbx, 0.013);
     EXPECT_EQ(view.texts[static_cast<std::size_t>(InputField::Rbx)], "0.013");
     EXPECT_EQ(form.ComputeCount(), computes + 1);

@@ -1,0 +1,19 @@
+#pragma once
+#include <gtkmm/window.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// The file dialogs of the plot's menu.
+namespace korvanel::gui {
+
+// A name for a PNG or SVG picture; the dialog confirms replacing a file.
+bool ChoosePictureFile(Gtk::Window& parent, std::string& path);
+// A name for exported curves, with a choice among `curves` (shown when
+// there are several) for the formats that hold one curve.
+bool ChooseExportFile(Gtk::Window& parent, const std::vector<std::string>& curves, std::string& path,
+                      std::size_t& choice);
+bool ConfirmReplace(Gtk::Window& parent, const std::string& path);
+
+}  // namespace korvanel::gui

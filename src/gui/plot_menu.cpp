@@ -1,0 +1,57 @@
+#include "plot_menu.h"
+
+#include <gdk/gdkkeysyms.h>
+
+namespace korvanel::gui {
+
+PlotMenu::PlotMenu(Gtk::Widget& plot, const Glib::RefPtr<Gtk::AccelGroup>& accelerators) {
+    menu_.set_accel_group(accelerators);
+    save_picture_ = &Add("Save Picture As...", GDK_s, Gdk::CONTROL_MASK, accelerators);
+    export_curves_ = &Add("Export Curves As...", GDK_e, Gdk::CONTROL_MASK, accelerators);
+    hold_ = &Add("Hold as Reference", GDK_h, Gdk::CONTROL_MASK, accelerators);
+    clear_ = &Add("Clear Reference", GDK_h, Gdk::CONTROL_MASK | Gdk::SHIFT_MASK, accelerators);
+    menu_.attach_to_widget(plot);
+    menu_.show_all();
+}
+
+Gtk::MenuItem& PlotMenu::Add(const char* caption, guint key, Gdk::ModifierType modifiers,
+                             const Glib::RefPtr<Gtk::AccelGroup>& accelerators) {
+    Gtk::MenuItem* item = Gtk::manage(new Gtk::MenuItem(caption, true));
+    item->add_accelerator("activate", accelerators, key, modifiers, Gtk::ACCEL_VISIBLE);
+    menu_.append(*item);
+    return *item;
+}
+
+void PlotMenu::Connect(const Commands& c) {
+    save_picture_->signal_activate().connect(c.save_picture);
+    export_curves_->signal_activate().connect(c.export_curves);
+    hold_->signal_activate().connect(c.hold_reference);
+    clear_->signal_activate().connect(c.clear_reference);
+}
+
+void PlotMenu::SetEnabled(bool have_curves, bool have_reference) {
+    save_picture_->set_sensitive(have_curves);
+    export_curves_->set_sensitive(have_curves);
+    hold_->set_sensitive(have_curves);
+    clear_->set_sensitive(have_reference);
+}
+
+void PlotMenu::Popup(guint button, guint32 time) { menu_.popup(button, time); }
+
+void PlotMenu::PopupBelow(Gtk::Widget& anchor) {
+    menu_.popup(
+        [&anchor](int& x, int& y, bool& push_in) {
+            int ox = 0, oy = 0;
+            anchor.get_window()->get_origin(ox, oy);
+            const Gtk::Allocation a = anchor.get_allocation();
+            // A widget without a window of its own has its allocation in its
+            // parent's window.
+            const bool own_window = anchor.get_has_window();
+            x = ox + (own_window ? 0 : a.get_x());
+            y = oy + (own_window ? 0 : a.get_y()) + a.get_height();
+            push_in = true;
+        },
+        0, gtk_get_current_event_time());
+}
+
+}  // namespace korvanel::gui

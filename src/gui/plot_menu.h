@@ -1,0 +1,35 @@
+#pragma once
+#include <gtkmm/accelgroup.h>
+#include <gtkmm/menu.h>
+#include <gtkmm/menuitem.h>
+#include <gtkmm/widget.h>
+
+#include <functional>
+
+namespace korvanel::gui {
+
+// The plot's context menu, its accelerators and the commands behind them.
+class PlotMenu {
+public:
+    struct Commands {
+        std::function<void()> save_picture, export_curves, hold_reference, clear_reference;
+    };
+    // Attaches the menu to `plot` (so the accelerators work while the window
+    // is shown) and puts its accelerators into `accelerators`.
+    PlotMenu(Gtk::Widget& plot, const Glib::RefPtr<Gtk::AccelGroup>& accelerators);
+    void Connect(const Commands& commands);
+    void SetEnabled(bool have_curves, bool have_reference);
+    // At the pointer for a mouse button; below `anchor` for the keyboard or
+    // a button (button 0).
+    void Popup(guint button, guint32 time);
+    void PopupBelow(Gtk::Widget& anchor);
+
+private:
+    Gtk::MenuItem& Add(const char* caption, guint key, Gdk::ModifierType modifiers,
+                       const Glib::RefPtr<Gtk::AccelGroup>& accelerators);
+
+    Gtk::Menu menu_;
+    Gtk::MenuItem *save_picture_ = nullptr, *export_curves_ = nullptr, *hold_ = nullptr, *clear_ = nullptr;
+};
+
+}  // namespace korvanel::gui
