@@ -1,0 +1,128 @@
+#!/bin/bash
+# The graph as an instrument, driven as a person would under its own Xvfb and
+# accessibility bus: the cursor readout read through the accessibility layer,
+# the plot's menu by right-click, by the "More..." button and by accelerators,
+# a picture and a curve file written, a reference held across a change.
+# Usage: graph_instrument_e2e.sh KORVANEL_BINARY SHOT_DIR
+set -u
+APP="$1"; SHOTS="$2"
+HERE="$(cd "$(dirname "$0")" && pwd)"
+if [ -z "${KORVANEL_E2E_BUS:-}" ]; then
+  KORVANEL_E2E_BUS=1 exec dbus-run-session -- "$0" "$@"
+fi
+mkdir -p "$SHOTS"
+WORK="$(mktemp -d)"
+export HOME="$WORK/home"; mkdir -p "$HOME"
+export GTK_MODULES=gail:atk-bridge
+XVFB_PID=""; APP_PID=""
+cleanup() {
+  [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+. "$HERE/e2e_lib.sh"
+. "$HERE/../xvfb.sh"
+start_xvfb "$WORK" 170 || { echo "Xvfb did not start"; exit 1; }
+
+description() { /usr/bin/python3 "$HERE/graph_description.py" 2>/dev/null; }
+hover() { origin "$GRAPH"; xdotool mousemove $((OX + $1)) $((OY + $2)); sleep 0.4; }
+wait_file() { for _ in $(seq 30); do [ -s "$1" ] && return 0; sleep 0.2; done; return 1; }
+
+cd "$WORK"
+"$APP" >"$WORK/app.log" 2>&1 &
+APP_PID=$!
+wait_window "Korvanel V 1.0 .... Defaults" 10 >/dev/null || { fail "main window"; cat "$WORK/app.log"; exit 1; }
+sleep 1.6  # both start-up ticks
+IDS=$(xdotool search --onlyvisible --name "Korvanel V 1.0 .... Defaults")
+MAIN=$(window_of_width 378 $IDS) && GRAPH=$(window_of_width 1000 $IDS) || { fail "both windows"; exit 1; }
+xdotool windowmove "$MAIN" 1500 40
+sleep 0.5
+# "Z Spkr in Box": a curve that a change of the box volume changes.
+click_in "$MAIN" $((210 + 2 + 31 + 25)) $((363 + 14 + 11 + 16))
+
+# The readout, through the accessibility layer: the pointer at x 500 is on
+# sweep point 500, 31.62 Hz on the 1-1000 Hz range.
+hover 500 420
+text=$(description)
+case "$text" in
+  "f = 31.62 Hz"$'\n'"Z Spkr in Box: "*" Ohm, "*) pass "readout read as the Graph's description" ;;
+  *) fail "Graph description: '$text'" ;;
+esac
+shot "$GRAPH" cursor
+expect_pixel cursor 500 440 FFFFFF "cursor line under the pointer"
+# Keyboard: a click gives the plot the focus; Right moves one point.
+xdotool click 1; sleep 0.2
+xdotool key Right; sleep 0.3
+case "$(description)" in
+  "f = 31.85 Hz"*) pass "Right moves the cursor one point" ;;
+  *) fail "after Right: '$(description)'" ;;
+esac
+xdotool key Escape; sleep 0.3
+[ -z "$(description)" ] && pass "Escape hides the readout" || fail "description after Escape: '$(description)'"
+# Leaving the plot hides the cursor: the picture is the plain graph again.
+hover 500 420
+origin "$GRAPH"; xdotool mousemove $((OX + 500)) $((OY + 730)); sleep 0.4
+shot "$GRAPH" left
+expect_pixel left 500 440 000000 "no cursor once the pointer left"
+
+# Right-click: "Save Picture As..." writes a PNG of the plot's size.
+hover 500 420
+xdotool click 3; sleep 0.5
+# Off the menu, so that no item is under the pointer, then by keyboard.
+origin "$GRAPH"; xdotool mousemove $((OX + 900)) $((OY + 650)); sleep 0.2
+xdotool key Down Return
+if wait_window "Save Picture As" 5 >/dev/null; then
+  sleep 0.5; xdotool type --delay 30 "graph"; xdotool key Return
+  if wait_file "$WORK/graph.png"; then
+    size=$(identify -format "%wx%h" "$WORK/graph.png" 2>/dev/null)
+    [ "$size" = 1000x700 ] && pass "graph.png written, 1000x700" || fail "graph.png is $size"
+    # What the plot shows, without the cursor.
+    cp "$WORK/graph.png" "$SHOTS/saved.png"
+    expect_pixel saved 500 440 000000 "no cursor in the saved picture"
+  else
+    fail "graph.png not written"
+  fi
+else
+  fail "picture dialog did not open"
+fi
+
+# Ctrl+E: "Export Curves As..." writes the shown impedance as .zma.
+origin "$GRAPH"; xdotool mousemove $((OX + 500)) $((OY + 730)); sleep 0.2
+xdotool key ctrl+e
+if wait_window "Export Curves As" 5 >/dev/null; then
+  sleep 0.5; xdotool type --delay 30 "box.zma"; xdotool key Return
+  if wait_file "$WORK/box.zma"; then
+    rows=$(grep -vc '^\*' "$WORK/box.zma")
+    head -1 "$WORK/box.zma" | grep -q '^\* ' && [ "$rows" = 1001 ] && pass "box.zma: comments and 1001 rows" \
+      || fail "box.zma: $(head -3 "$WORK/box.zma"), $rows rows"
+  else
+    fail "box.zma not written"
+  fi
+else
+  fail "export dialog did not open"
+fi
+
+# "More..." opens the same menu: "Hold as Reference", then a bigger box and
+# ReCalculate: the held curve stays, half-way to black, under the live one.
+click_in "$GRAPH" $((300 + 32)) $((728 + 11))
+xdotool key Down Down Down Return; sleep 0.5
+click_in "$MAIN" $((8 + 2 + 32 + 30)) $((14 + 169 + 11))
+xdotool key End shift+Home
+xdotool type --delay 50 "80"
+click_in "$MAIN" $((144 + 37)) $((332 + 12))
+sleep 0.5
+shot "$GRAPH" reference
+live=$(count_color reference FFFF00); held=$(count_color reference 808000)
+[ "$live" -gt 300 ] && [ "$held" -gt 300 ] && pass "live ($live) and held ($held) curves drawn" \
+  || fail "live $live, held $held pixels"
+# Ctrl+Shift+H clears it.
+xdotool key ctrl+shift+h; sleep 0.5
+shot "$GRAPH" cleared
+held=$(count_color cleared 808000)
+[ "$held" -lt 20 ] && pass "reference cleared" || fail "held curve still drawn ($held pixels)"
+
+kill "$APP_PID"; wait "$APP_PID" 2>/dev/null; APP_PID=""
+cp "$WORK/app.log" "$SHOTS/app.log" 2>/dev/null
+echo "$FAILS failure(s); screenshots in $SHOTS"
+[ "$FAILS" = 0 ]
