@@ -57,6 +57,41 @@ bool ParseShow(const std::string& value, ShownCurves& show, std::string& error) 
     return true;
 }
 
+// "CURVE=FILE", checked whole here so that a bad one stops the run before
+// any file is written.
+bool ParseExport(const std::string& value, std::vector<CurveExportRequest>& exports, std::string& error) {
+    const auto eq = value.find('=');
+    if (eq == std::string::npos) {
+        error = "--export expects CURVE=FILE, got '" + value + "'";
+        return false;
+    }
+    const std::string name = value.substr(0, eq);
+    CurveExportRequest request;
+    request.path = value.substr(eq + 1);
+    if (name == "all") {
+        for (std::size_t c = 0; c < kCurveCount; ++c) request.curves.push_back(static_cast<Curve>(c));
+    } else {
+        Curve c{};
+        if (!FindCurve(name, c)) {
+            error = "unknown curve name '" + name + "' in --export (Zspkr, ZspkrInBox, Zzobel, ZzobelSpkrBox, LowUp, "
+                    "Comp, All, ConeVelocity, SpeakerX, Spl, AmpV, AmpI, or all)";
+            return false;
+        }
+        request.curves.push_back(c);
+    }
+    if (!ExportFormatOf(request.path, request.format)) {
+        error = "--export " + name + "=" + request.path + ": the file name must end in .frd, .zma or .csv";
+        return false;
+    }
+    const std::string problem = ExportProblem(request.format, request.curves);
+    if (!problem.empty()) {
+        error = "--export " + name + "=" + request.path + ": " + problem;
+        return false;
+    }
+    exports.push_back(std::move(request));
+    return true;
+}
+
 bool ParseScale(const std::string& value, ScalePositions& scale, std::string& error) {
     const std::vector<std::string> parts = SplitCommas(value);
     ScalePositions positions{};
@@ -128,6 +163,9 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
                 return false;
             }
             out.csv_path = value;
+        } else if (Is(a, "--export")) {
+            if (!TakeValue(args, i, "--export", value, error)) return false;
+            if (!ParseExport(value, out.exports, error)) return false;
         } else if (a == "--derived") {
             out.derived = true;
         } else if (Is(a, "--png") || Is(a, "--svg")) {
@@ -172,6 +210,11 @@ const char* UsageText() {
            "  --lowup           switch the Low-Up filter into the chain\n"
            "  --zobel           switch the Zobel network across the loudspeaker\n"
            "  --csv FILE        write the 1001-point sweep as CSV (- for standard output)\n"
+           "  --export CURVE=FILE\n"
+           "                    write the curve CURVE (a name as in --show) in physical units\n"
+           "                    for other tools, in the format of FILE's extension: .frd, .zma\n"
+           "                    (an impedance curve only) or .csv; all=FILE.csv writes every\n"
+           "                    curve (repeatable)\n"
            "  --write-param FILE\n"
            "                    save the resulting parameter set as the parameter file FILE\n"
            "  --derived         print the read-only fields: name, text, unit (tab-separated)\n"

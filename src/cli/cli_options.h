@@ -3,12 +3,20 @@
 #include <utility>
 #include <vector>
 
+#include "core/files/curve_export.h"
 #include "core/graph/graph_scales.h"
 #include "core/graph/trace_colors.h"
 #include "core/model/frequency_range.h"
 #include "core/model/parameter_set.h"
 
 namespace korvanel::cli {
+
+// One --export: the curves and the file they go to, in the format its extension names.
+struct CurveExportRequest {
+    std::vector<Curve> curves;
+    ExportFormat format = ExportFormat::Csv;
+    std::string path;
+};
 
 struct Options {
     std::string param_path;  // parameter file applied after the defaults, before the sets
@@ -19,6 +27,7 @@ struct Options {
     bool use_low_up = false;
     bool use_zobel = false;
     std::string csv_path;  // "-" for standard output
+    std::vector<CurveExportRequest> exports;  // written in order
     bool derived = false;
     std::string png_path;
     std::string svg_path;

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "cli_options.h"
+#include "core/files/base_name.h"
 #include "core/files/csv_export.h"
+#include "core/files/curve_export.h"
 #include "core/files/safe_save.h"
 #include "core/form/memory_fields.h"
 #include "core/form/parameter_apply.h"
@@ -13,6 +15,7 @@
 #include "core/graph/graph_geometry.h"
 #include "core/graph/plot_curves.h"
 #include "core/model/sweep.h"
+#include "core/text/display_text.h"
 #include "render/picture_files.h"
 
 namespace {
@@ -60,6 +63,25 @@ bool WriteCsv(const std::string& path, const korvanel::CurveStore& curves, const
     return true;
 }
 
+// The curves asked for by --export, named as the main window's title names
+// the design: after its parameter file, or "Defaults".
+bool WriteExports(const korvanel::cli::Options& opt, const korvanel::CurveStore& curves,
+                  const korvanel::SweepSettings& settings) {
+    using namespace korvanel;
+    ExportSource source;
+    source.curves = &curves;
+    source.settings = settings;
+    source.design_name = opt.param_path.empty() ? "Defaults" : DisplayText(BaseName(opt.param_path));
+    for (const cli::CurveExportRequest& e : opt.exports) {
+        std::string error;
+        if (!ExportCurves(e.path, e.format, source, e.curves, error)) {
+            std::cerr << "korvanel-cli: " << error << '\n';
+            return false;
+        }
+    }
+    return true;
+}
+
 int Run(const korvanel::cli::Options& opt) {
     using namespace korvanel;
     ParameterForm form;
@@ -82,13 +104,14 @@ int Run(const korvanel::cli::Options& opt) {
         return 1;
     }
     const bool picture = !opt.png_path.empty() || !opt.svg_path.empty();
-    if (!opt.csv_path.empty() || picture) {
+    if (!opt.csv_path.empty() || !opt.exports.empty() || picture) {
         const SweepSettings settings = SettingsForRange(static_cast<std::size_t>(opt.range_index),
                                                         opt.use_compensator, opt.use_low_up, opt.use_zobel);
         form.UpdateCompensatorValues();
         auto curves = std::make_unique<CurveStore>();
         SweepCurves(form.Params(), settings, *curves);
         if (!opt.csv_path.empty() && !WriteCsv(opt.csv_path, *curves, settings)) return 1;
+        if (!WriteExports(opt, *curves, settings)) return 1;
         if (picture && !WritePictures(opt, *curves, settings)) return 1;
     }
     return 0;

@@ -14,6 +14,7 @@
 
 namespace {
 
+using korvanel::testing::Listing;
 using korvanel::testing::ReadBytes;
 using korvanel::testing::TempDir;
 using korvanel::testing::WriteBytes;
@@ -192,6 +193,112 @@ TEST(CliTest, PictureOptionErrorsWriteNothing) {
         EXPECT_NE(help.out.find(opt), std::string::npos) << opt;
     }
     std::filesystem::remove_all(dir);
+}
+
+std::vector<std::string> Fields(const std::string& line, char separator) {
+    std::vector<std::string> fields;
+    std::stringstream ss(line);
+    for (std::string f; std::getline(ss, f, separator);) fields.push_back(f);
+    return fields;
+}
+
+// Each exported curve holds the same sweep as the CSV table of the same run,
+// in physical units; a run with --export alone gives the same file.
+TEST(CliTest, ExportWritesTheSweepOfTheRun) {
+    TempDir dir;
+    const Result r = RunCli("--range 10-1000 --zobel --csv - --export Spl=" + (dir / "spl.frd") +
+                            " --export ZzobelSpkrBox=" + (dir / "z.ZMA") + " --export SpeakerX=" + (dir / "x.csv") +
+                            " --export=AmpI=" + (dir / "i.frd"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> table = Lines(r.out);
+    ASSERT_EQ(table.size(), 1002u);
+    const struct {
+        std::string file;
+        const char* caption;  // the second comment line
+        std::size_t column;   // of the amplitude in the CSV table of --csv
+        double divisor;
+    } cases[] = {
+        {"spl.frd", "* Spl Spkr+box: frequency in Hz, level in dB, phase in degrees", 20, 1.0},
+        {"z.ZMA", "* Z Zobel+Spkr in Box: frequency in Hz, impedance in Ohm, phase in degrees", 8, 1.0},
+        {"i.frd", "* Amplifier I Out: frequency in Hz, current in A, phase in degrees", 24, 10.0},
+    };
+    for (const auto& c : cases) {
+        const std::vector<std::string> lines = Lines(ReadBytes(dir / c.file));
+        ASSERT_EQ(lines.size(), 1006u) << c.file;
+        EXPECT_EQ(lines[0], "* Korvanel 1.0");
+        EXPECT_EQ(lines[1], c.caption);
+        EXPECT_EQ(lines[2], "* Design: Defaults");
+        EXPECT_EQ(lines[3], "* Range: 10-1000 Hz");
+        EXPECT_EQ(lines[4], "* Compensator off, Low-Up off, Zobel on");
+        const std::vector<std::string> row = Fields(lines[5 + 500], ' ');
+        const std::vector<std::string> csv = Fields(table[1 + 500], ',');
+        ASSERT_EQ(row.size(), 3u) << c.file;
+        EXPECT_EQ(row[0], "100.000000");
+        const double amp = std::stod(csv[c.column]) / c.divisor, phase = std::stod(csv[c.column + 1]);
+        EXPECT_NEAR(std::stod(row[1]), amp, std::abs(amp) * 1e-8) << c.file;
+        EXPECT_NEAR(std::stod(row[2]), phase, std::abs(phase) * 1e-8) << c.file;
+    }
+    const std::vector<std::string> x = Lines(ReadBytes(dir / "x.csv"));
+    ASSERT_EQ(x.size(), 1002u);
+    EXPECT_EQ(x[0], "f_Hz,SpeakerX_mm,SpeakerX_deg");
+    const std::vector<std::string> row = Fields(x[1 + 1000], ',');
+    const std::vector<std::string> csv = Fields(table[1 + 1000], ',');
+    ASSERT_EQ(row.size(), 3u);
+    EXPECT_EQ(row[0], "1000.00000");
+    EXPECT_NEAR(std::stod(row[1]), std::stod(csv[18]) / 10.0, std::abs(std::stod(csv[18])) * 1e-9);
+    EXPECT_NEAR(std::stod(row[2]), std::stod(csv[19]), std::abs(std::stod(csv[19])) * 1e-8);
+
+    const Result alone = RunCli("--range 10-1000 --zobel --export Spl=" + (dir / "alone.frd"));
+    ASSERT_EQ(alone.status, 0) << alone.err;
+    EXPECT_EQ(alone.out, "");
+    EXPECT_EQ(ReadBytes(dir / "alone.frd"), ReadBytes(dir / "spl.frd"));
+}
+
+// The design is named after its parameter file, as the main window's title names it.
+TEST(CliTest, ExportNamesTheParameterFile) {
+    TempDir dir;
+    ASSERT_EQ(RunCli("--set Vbx=50 --write-param " + (dir / "box50.param")).status, 0);
+    const Result r = RunCli("--param " + (dir / "box50.param") + " --export all=" + (dir / "all.csv"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> lines = Lines(ReadBytes(dir / "all.csv"));
+    ASSERT_EQ(lines.size(), 1002u);
+    EXPECT_EQ(Fields(lines[0], ',').size(), 25u);
+    EXPECT_EQ(lines[0].substr(0, 37), "f_Hz,Zspkr_Ohm,Zspkr_deg,ZspkrInBox_O");
+    ASSERT_EQ(RunCli("--param " + (dir / "box50.param") + " --export Zspkr=" + (dir / "z.zma")).status, 0);
+    EXPECT_EQ(Lines(ReadBytes(dir / "z.zma"))[2], "* Design: box50.param");
+}
+
+TEST(CliTest, ExportErrors) {
+    TempDir dir;
+    // Valid outputs come first: the bad --export must still stop the run before any is written.
+    const std::string valid = "--csv " + (dir / "ok.csv") + " --export Zspkr=" + (dir / "ok.frd") + " ";
+    const std::string bad_args[] = {
+             "--export Nope=" + (dir / "a.frd"),
+             "--export spl=" + (dir / "a.frd"),
+             "--export Spl=" + (dir / "a.txt"),
+             "--export Spl=" + (dir / "a"),
+             "--export Spl=",
+             "--export Spl=" + (dir / "a.zma"),
+             "--export all=" + (dir / "a.frd"),
+             "--export " + (dir / "a.frd"),
+             "--export",
+    };
+    for (const std::string& bad : bad_args) {
+        const Result r = RunCli(valid + bad);
+        EXPECT_EQ(r.status, 2) << bad;
+        EXPECT_EQ(Lines(r.err).size(), 1u) << bad;
+        EXPECT_EQ(r.err.substr(0, 14), "korvanel-cli: ") << bad;
+        EXPECT_TRUE(Listing(dir.path()).empty()) << bad;
+    }
+    EXPECT_EQ(RunCli("--export Spl=" + (dir / "a.zma")).err,
+              "korvanel-cli: --export Spl=" + (dir / "a.zma") +
+                  ": Spl (Spl Spkr+box) is not an impedance; a .zma file holds an impedance curve\n");
+
+    const std::string missing = dir / "no/such/a.frd";
+    const Result r = RunCli("--export Spl=" + missing);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "korvanel-cli: File not found (" + missing + ")\n");
+    EXPECT_NE(RunCli("--help").out.find("--export CURVE=FILE"), std::string::npos);
 }
 
 }  // namespace
