@@ -35,15 +35,21 @@ std::string ErrnoMessage(int error_number) {
 std::string FileError::UserText() const {
     std::string text = message + " (" + DisplayText(path);
     if (line > 0) text += ", line " + std::to_string(line);
-    return text + ")";
+    text += ")";
+    if (!detail.empty()) text += ": " + DisplayText(detail);
+    return text;
 }
 
 FileError SystemError(int error_number, const std::string& path) {
-    return FileError{ErrnoMessage(error_number), path, 0, error_number};
+    return FileError{ErrnoMessage(error_number), path, 0, error_number, {}};
 }
 
 FileError InvalidInput(const std::string& path, int line) {
-    return FileError{kInvalidInput, path, line, 0};
+    return FileError{kInvalidInput, path, line, 0, {}};
+}
+
+FileError InvalidInput(const std::string& path, int line, const std::string& detail) {
+    return FileError{kInvalidInput, path, line, 0, detail};
 }
 
 }  // namespace korvanel

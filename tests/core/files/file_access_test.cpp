@@ -33,6 +33,8 @@ TEST(FileErrorTest, MessagesAndUserText) {
     EXPECT_EQ(ErrnoMessage(EIO), "Input/output error");
     EXPECT_EQ(ErrnoMessage(EHOSTDOWN), "System error " + std::to_string(EHOSTDOWN));
     EXPECT_EQ(InvalidInput("/d/a.param", 3).UserText(), "Invalid input (/d/a.param, line 3)");
+    EXPECT_EQ(InvalidInput("/d/a.zma", 7, "frequencies must increase").UserText(),
+              "Invalid input (/d/a.zma, line 7): frequencies must increase");
     EXPECT_EQ(SystemError(ENOSPC, "/d/a.param").UserText(), "Disk Full (/d/a.param)");
 }
 
