@@ -19,6 +19,7 @@ using namespace graph;
 
 constexpr int kLastIndex = static_cast<int>(kSweepPoints) - 1;
 constexpr int kDigits = 4;
+constexpr int kBoxInset = 1 + kCursorBoxPadding;  // frame and padding
 
 std::string ValuesText(Curve c, double amplitude, double phase) {
     const CurveQuantity& q = QuantityOf(c);
@@ -86,33 +87,38 @@ std::string ReadoutText(const std::vector<ReadoutLine>& lines) {
     return text;
 }
 
-CursorArea DrawCursor(Canvas& canvas, int index, const std::vector<ReadoutLine>& lines, bool white_bkgd) {
-    const GridColors grid = GridColorsFor(white_bkgd);
+CursorArea CursorAreaFor(Canvas& canvas, int index, const std::vector<ReadoutLine>& lines) {
     CursorArea area;
     const int x = SweepPointX(std::clamp(index, 0, kLastIndex));
-    canvas.SetPenStyle(PenStyle::Solid);
-    canvas.SetPenColor(grid.pen);
-    canvas.MoveTo(x, kPlotTop);
-    canvas.LineTo(x, kPlotBottom);
     area.line = {x, kPlotTop, 1, kPlotHeight + 1};
     if (lines.empty()) return area;
-
     int text_width = 0;
     for (const ReadoutLine& l : lines) text_width = std::max(text_width, canvas.TextWidth(l.text));
-    const int line_height = canvas.TextHeight();
-    const int inset = 1 + kCursorBoxPadding;  // frame and padding
-    const int width = text_width + 2 * inset;
-    const int height = line_height * static_cast<int>(lines.size()) + 2 * inset;
+    const int width = text_width + 2 * kBoxInset;
+    const int height = canvas.TextHeight() * static_cast<int>(lines.size()) + 2 * kBoxInset;
     const bool cursor_in_left_third = 3 * (x - kPlotLeft) < kPlotWidth;
     const int left = cursor_in_left_third ? kPlotRight - kCursorBoxMargin + 1 - width : kPlotLeft + kCursorBoxMargin;
-    const int top = kPlotTop + kCursorBoxMargin;
+    area.box = {left, kPlotTop + kCursorBoxMargin, width, height};
+    return area;
+}
+
+CursorArea DrawCursor(Canvas& canvas, int index, const std::vector<ReadoutLine>& lines, bool white_bkgd) {
+    const GridColors grid = GridColorsFor(white_bkgd);
+    const CursorArea area = CursorAreaFor(canvas, index, lines);
+    canvas.SetPenStyle(PenStyle::Solid);
+    canvas.SetPenColor(grid.pen);
+    canvas.MoveTo(area.line.x, kPlotTop);
+    canvas.LineTo(area.line.x, kPlotBottom);
+    if (lines.empty()) return area;
+
+    const PixelArea& box = area.box;
     canvas.SetBrushColor(grid.brush);
-    canvas.Rectangle(left, top, left + width, top + height);
+    canvas.Rectangle(box.x, box.y, box.x + box.width, box.y + box.height);
+    const int line_height = canvas.TextHeight();
     for (std::size_t k = 0; k < lines.size(); ++k) {
         canvas.SetFontColor(lines[k].color);
-        canvas.TextOut(left + inset, top + inset + line_height * static_cast<int>(k), lines[k].text);
+        canvas.TextOut(box.x + kBoxInset, box.y + kBoxInset + line_height * static_cast<int>(k), lines[k].text);
     }
-    area.box = {left, top, width, height};
     return area;
 }
 

@@ -44,11 +44,13 @@ std::string ReadoutText(const std::vector<ReadoutLine>& lines);
 
 struct PixelArea {
     int x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const PixelArea&) const = default;
 };
 
 // What DrawCursor covered: the cursor line's column and the box, for repainting only those.
 struct CursorArea {
     PixelArea line, box;
+    bool operator==(const CursorArea&) const = default;
 };
 
 // The readout box's layout, in pixels. The box keeps kCursorBoxMargin from
@@ -58,6 +60,10 @@ struct CursorArea {
 // follow each other every canvas.TextHeight() pixels.
 inline constexpr int kCursorBoxMargin = 6;
 inline constexpr int kCursorBoxPadding = 4;
+
+// Where DrawCursor would draw for these lines, without drawing: what a window
+// marks for repainting before the cursor is drawn there.
+CursorArea CursorAreaFor(Canvas& canvas, int index, const std::vector<ReadoutLine>& lines);
 
 // Over a drawn graph: a 1-pixel vertical line at SweepPointX(index) from kPlotTop to kPlotBottom in
 // the grid's pen colour, and the readout box: filled with the background colour, 1-pixel frame in the

@@ -161,20 +161,17 @@ TEST(CursorReadoutTest, BoxOppositeTheCursorWithFrameFillAndText) {
             EXPECT_EQ(canvas.Rects(), (std::vector<DrawnRect>{{c.box_left, 15, c.box_left + 150, 51, bg, true, fg}}));
             EXPECT_EQ(canvas.Texts(), (std::vector<DrawnText>{{c.box_left + 5, 20, kBoxLines[0].text, 0x111111},
                                                               {c.box_left + 5, 33, kBoxLines[1].text, 0x222222}}));
-            EXPECT_EQ(area.line.x, x);
-            EXPECT_EQ(area.line.y, 9);
-            EXPECT_EQ(area.line.width, 1);
-            EXPECT_EQ(area.line.height, 667);
-            EXPECT_EQ(area.box.x, c.box_left);
-            EXPECT_EQ(area.box.y, 15);
-            EXPECT_EQ(area.box.width, 150);
-            EXPECT_EQ(area.box.height, 36);
+            const CursorArea expected{{x, 9, 1, 667}, {c.box_left, 15, 150, 36}};
+            EXPECT_EQ(area, expected);
+            RecordingCanvas measuring;
+            EXPECT_EQ(CursorAreaFor(measuring, c.index, kBoxLines), expected);
+            EXPECT_TRUE(measuring.Calls().empty());
         }
     }
     RecordingCanvas canvas;
     const CursorArea bare = DrawCursor(canvas, 500, {}, false);
     EXPECT_TRUE(canvas.Rects().empty());
-    EXPECT_EQ(bare.box.width, 0);
+    EXPECT_EQ(bare.box, PixelArea{});
     EXPECT_EQ(canvas.Lines().size(), 1u);
 }
 
