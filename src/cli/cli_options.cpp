@@ -134,14 +134,16 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
                 return false;
             }
             out.sets.emplace_back(f, value.substr(eq + 1));
-        } else if (Is(a, "--param") || Is(a, "--write-param")) {
-            const std::string opt = Is(a, "--param") ? "--param" : "--write-param";
+        } else if (Is(a, "--param") || Is(a, "--write-param") || Is(a, "--reference")) {
+            const std::string opt = a.substr(0, a.find('='));
             if (!TakeValue(args, i, opt, value, error)) return false;
             if (value.empty()) {
                 error = opt + " needs a file name";
                 return false;
             }
-            (opt == "--param" ? out.param_path : out.write_param_path) = value;
+            std::string& path = opt == "--param" ? out.param_path : opt == "--reference" ? out.reference_path
+                                                                                           : out.write_param_path;
+            path = value;
         } else if (Is(a, "--range")) {
             if (!TakeValue(args, i, "--range", value, error)) return false;
             const int r = FindRange(value);
@@ -223,6 +225,9 @@ const char* UsageText() {
            "  --show LIST       curves to draw, comma-separated: Zspkr ZspkrInBox Zzobel\n"
            "                    ZzobelSpkrBox LowUp Comp All ConeVelocity SpeakerX Spl AmpV AmpI,\n"
            "                    or all (default: none, the grid alone)\n"
+           "  --reference FILE  draw the design of the parameter file FILE (defaults, then\n"
+           "                    the file; not changed by --set) under the curves of --png\n"
+           "                    and --svg, in the same range and switches, in dimmed colours\n"
            "  --white           draw on a white background instead of black\n"
            "  --scale P1,P2,P3,P4,P5\n"
            "                    positions of the graph's scale controls, in the order of\n"
@@ -232,9 +237,9 @@ const char* UsageText() {
            "  --help            show this help\n"
            "\n"
            "Exit status: 0 on success, 1 when a file cannot be read or written, 2 on a usage\n"
-           "error. When --param fails, nothing is written. Every output file is written\n"
-           "whole or not at all: an earlier file of that name is replaced only by a\n"
-           "complete new one, and only a regular file is ever replaced.\n";
+           "error. When --param or --reference fails, nothing is written. Every output\n"
+           "file is written whole or not at all: an earlier file of that name is replaced\n"
+           "only by a complete new one, and only a regular file is ever replaced.\n";
 }
 
 }  // namespace korvanel::cli

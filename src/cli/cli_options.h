@@ -31,6 +31,7 @@ struct Options {
     bool derived = false;
     std::string png_path;
     std::string svg_path;
+    std::string reference_path;  // parameter file of a design drawn as the reference in the pictures
     ShownCurves show{};  // none: the grid alone
     bool white = false;
     ScalePositions scale = kDefaultScalePositions;

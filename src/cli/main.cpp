@@ -1,6 +1,7 @@
 #include <iostream>
 #include <sstream>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "core/form/parameter_form.h"
 #include "core/graph/graph_geometry.h"
 #include "core/graph/plot_curves.h"
+#include "core/graph/reference_curves.h"
 #include "core/model/sweep.h"
 #include "core/text/display_text.h"
 #include "render/picture_files.h"
@@ -23,13 +25,13 @@ namespace {
 // The graph window's picture of the sweep, as the scale and display options
 // set it up, into the PNG and SVG files asked for.
 bool WritePictures(const korvanel::cli::Options& opt, const korvanel::CurveStore& curves,
-                   const korvanel::SweepSettings& settings) {
+                   const korvanel::SweepSettings& settings, const korvanel::ReferenceCurves* reference) {
     using namespace korvanel;
     GraphScales scales(opt.scale);
     scales.CbxWhiteBkgdClick(opt.white);
     const TraceColors colors = DefaultTraceColors();
     const render::DrawFunction draw = [&](Canvas& canvas) {
-        PlotCurves(canvas, scales, curves, settings.freq_low, settings.decade_count, opt.show, colors);
+        PlotCurves(canvas, scales, curves, settings.freq_low, settings.decade_count, opt.show, colors, {}, reference);
     };
     std::string error;
     const bool ok =
@@ -82,6 +84,38 @@ bool WriteExports(const korvanel::cli::Options& opt, const korvanel::CurveStore&
     return true;
 }
 
+
+// A design as the main window holds it: the form and its fields.
+struct Design {
+    korvanel::ParameterForm form;
+    korvanel::MemoryInputFields fields{form};
+};
+
+// The design of --reference: the defaults, then its file. Read before
+// anything is written, so a file that cannot be read leaves no output.
+bool OpenReference(const std::string& path, std::unique_ptr<Design>& out) {
+    using namespace korvanel;
+    auto design = std::make_unique<Design>();
+    design->form.WriteDefaults(design->fields);
+    FileError err;
+    if (!OpenParameterFile(path, design->form, design->fields, err)) {
+        std::cerr << "korvanel-cli: " << err.UserText() << '\n';
+        return false;
+    }
+    out = std::move(design);
+    return true;
+}
+
+// The reference's sweep with the main design's range and switches.
+std::unique_ptr<korvanel::ReferenceCurves> SweepReference(Design& design, const korvanel::SweepSettings& settings,
+                                                          const std::string& path) {
+    using namespace korvanel;
+    design.form.UpdateCompensatorValues();
+    auto curves = std::make_unique<CurveStore>();
+    SweepCurves(design.form.Params(), settings, *curves);
+    return HoldReference(*curves, settings, BaseName(path));
+}
+
 int Run(const korvanel::cli::Options& opt) {
     using namespace korvanel;
     ParameterForm form;
@@ -92,6 +126,8 @@ int Run(const korvanel::cli::Options& opt) {
         std::cerr << "korvanel-cli: " << err.UserText() << '\n';
         return 1;
     }
+    std::unique_ptr<Design> reference_design;
+    if (!opt.reference_path.empty() && !OpenReference(opt.reference_path, reference_design)) return 1;
     for (const auto& [field, text] : opt.sets) fields.WriteText(field, text);
 
     if (opt.derived) {
@@ -112,7 +148,9 @@ int Run(const korvanel::cli::Options& opt) {
         SweepCurves(form.Params(), settings, *curves);
         if (!opt.csv_path.empty() && !WriteCsv(opt.csv_path, *curves, settings)) return 1;
         if (!WriteExports(opt, *curves, settings)) return 1;
-        if (picture && !WritePictures(opt, *curves, settings)) return 1;
+        std::unique_ptr<ReferenceCurves> reference;
+        if (picture && reference_design) reference = SweepReference(*reference_design, settings, opt.reference_path);
+        if (picture && !WritePictures(opt, *curves, settings, reference.get())) return 1;
     }
     return 0;
 }

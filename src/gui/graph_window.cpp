@@ -207,8 +207,7 @@ void GraphWindow::Invalidate(const PixelArea& a) {
 void GraphWindow::CursorChanged(const std::string& description) {
     Invalidate(cursor_area_.line);
     Invalidate(cursor_area_.box);
-    cursor_area_ = form_->DrawCursorOverlay(*scratch_canvas_);
-    scratch_canvas_->Flush();
+    cursor_area_ = form_->CursorOverlayArea(*scratch_canvas_);
     Invalidate(cursor_area_.line);
     Invalidate(cursor_area_.box);
     area_.get_accessible()->set_description(description);

@@ -67,7 +67,7 @@ private:
     cairo_surface_t* picture_ = nullptr;
     cairo_t* cr_ = nullptr;
     std::unique_ptr<render::CairoCanvas> canvas_;
-    // Where the cursor's area is measured before it is painted.
+    // Where the cursor's text is measured before it is painted.
     cairo_surface_t* scratch_ = nullptr;
     cairo_t* scratch_cr_ = nullptr;
     std::unique_ptr<render::CairoCanvas> scratch_canvas_;

@@ -1,5 +1,6 @@
 #include "cairo_canvas.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -42,6 +43,7 @@ CairoCanvas::CairoCanvas(cairo_t* cr, CairoCanvasOptions options) : cr_(cr) {
     cairo_font_extents(cr_, &fe);
     // A whole-pixel baseline keeps the glyphs as sharp as their hinting.
     text_ascent_ = std::round(fe.ascent);
+    text_height_ = static_cast<int>(std::ceil(fe.height));
 }
 
 CairoCanvas::~CairoCanvas() {
@@ -140,6 +142,14 @@ void CairoCanvas::TextOut(int x, int y, std::string_view text) {
     cairo_move_to(cr_, x, y + text_ascent_);
     cairo_show_text(cr_, s.c_str());
     cairo_new_path(cr_);
+}
+
+int CairoCanvas::TextWidth(std::string_view text) {
+    const std::string s(text);
+    cairo_text_extents_t te;
+    cairo_text_extents(cr_, s.c_str(), &te);
+    // The ink may reach past the advance (an italic or a wide last glyph).
+    return static_cast<int>(std::ceil(std::max(te.x_advance, te.x_bearing + te.width)));
 }
 
 }  // namespace korvanel::render

@@ -42,6 +42,10 @@ public:
     void MoveTo(int x, int y) override;
     void LineTo(int x, int y) override;
     void TextOut(int x, int y, std::string_view text) override;
+    // Measured in the font TextOut writes with: the advance of the text
+    // rounded up, and the font's line height rounded up.
+    int TextWidth(std::string_view text) override;
+    int TextHeight() override { return text_height_; }
 
 private:
     void SetSource(Color c);
@@ -63,6 +67,7 @@ private:
     int tail_x_ = 0, tail_y_ = 0;
     bool has_tail_ = false;
     double text_ascent_ = 0.0;   // pixels from a text's top to its baseline
+    int text_height_ = 0;        // pixels from one line's top to the next
 };
 
 }  // namespace korvanel::render

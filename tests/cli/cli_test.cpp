@@ -147,21 +147,30 @@ TEST(CliTest, ParameterFileErrors) {
     TempDir dir;
     WriteBytes(dir / "comma.param", "4,66E-2\n");
     const std::string never_param = dir / "never.param", never_csv = dir / "never.csv";
+    const std::string never_png = dir / "never.png", never_svg = dir / "never.svg";
     const struct {
-        std::string args;
+        std::string file;
         std::string message;
     } cases[] = {
-        {"--param " + (dir / "missing.param"), "File not found (" + (dir / "missing.param") + ")"},
-        {"--param " + (dir / "comma.param"), "Invalid input (" + (dir / "comma.param") + ", line 1)"},
-        {"--param " + dir.path().string(), "Access denied (" + dir.path().string() + ")"},
+        {dir / "missing.param", "File not found (" + (dir / "missing.param") + ")"},
+        {dir / "comma.param", "Invalid input (" + (dir / "comma.param") + ", line 1)"},
+        {dir.path().string(), "Access denied (" + dir.path().string() + ")"},
     };
-    for (const auto& c : cases) {
-        const Result r = RunCli(c.args + " --write-param " + never_param + " --csv " + never_csv);
-        EXPECT_EQ(r.status, 1) << c.args;
-        EXPECT_EQ(r.err, "korvanel-cli: " + c.message + "\n");
-        EXPECT_FALSE(std::filesystem::exists(never_param)) << c.args;
-        EXPECT_FALSE(std::filesystem::exists(never_csv)) << c.args;
+    // The design's own file and the reference design's file alike.
+    for (const char* option : {"--param ", "--reference "}) {
+        for (const auto& c : cases) {
+            const std::string args = option + c.file;
+            const Result r = RunCli(args + " --show all --write-param " + never_param + " --csv " + never_csv +
+                                    " --png " + never_png + " --svg " + never_svg);
+            EXPECT_EQ(r.status, 1) << args;
+            EXPECT_EQ(r.err, "korvanel-cli: " + c.message + "\n");
+            for (const std::string& f : {never_param, never_csv, never_png, never_svg}) {
+                EXPECT_FALSE(std::filesystem::exists(f)) << args << " wrote " << f;
+            }
+        }
     }
+    EXPECT_EQ(RunCli("--reference").status, 2);
+    EXPECT_EQ(RunCli("--reference=").status, 2);
     const Result r = RunCli("--write-param " + dir.path().string());
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "korvanel-cli: Access denied (" + dir.path().string() + ")\n");
@@ -189,7 +198,7 @@ TEST(CliTest, PictureOptionErrorsWriteNothing) {
     EXPECT_TRUE(std::filesystem::exists(png));
     EXPECT_EQ(RunCli("--png " + (dir / "no" / "such" / "x.png").string()).status, 1);
     const Result help = RunCli("--help");
-    for (const char* opt : {"--png", "--svg", "--show", "--white", "--scale"}) {
+    for (const char* opt : {"--png", "--svg", "--show", "--white", "--scale", "--reference FILE"}) {
         EXPECT_NE(help.out.find(opt), std::string::npos) << opt;
     }
     std::filesystem::remove_all(dir);

@@ -174,5 +174,36 @@ TEST(CairoCanvasTest, TextHangsFromItsTopLeftCornerInTheFontColour) {
     EXPECT_GE(right - left, 12);  // three digits
 }
 
+// A box sized by TextWidth and TextHeight holds all of the text's ink, and
+// is not much wider than it.
+TEST(CairoCanvasTest, MeasuredTextFitsItsInk) {
+    constexpr int kBoxW = 300, kBoxH = 40, kAt = 4;
+    for (const char* text : {"180", "Wg|", "Z Spkr in Air: 7.123 Ohm, -45.5\xC2\xB0"}) {
+        int width = 0, height = 0, empty_width = -1;
+        const SurfacePtr img = RenderImage(kBoxW, kBoxH, [&](Canvas& c) {
+            c.SetBrushColor(kBlack);
+            c.SetPenStyle(PenStyle::Clear);
+            c.Rectangle(0, 0, kBoxW, kBoxH);
+            c.SetFontColor(kWhite);
+            c.TextOut(kAt, kAt, text);
+            width = c.TextWidth(text);
+            height = c.TextHeight();
+            empty_width = c.TextWidth("");
+        });
+        EXPECT_EQ(empty_width, 0);
+        EXPECT_GE(height, 11) << text;
+        EXPECT_LE(height, 18) << text;
+        int right = 0;
+        for (int y = 0; y < kBoxH; ++y) {
+            for (int x = 0; x < kBoxW; ++x) {
+                if (PixelRgb(img.get(), x, y) == 0) continue;
+                EXPECT_TRUE(x >= kAt && x < kAt + width && y >= kAt && y < kAt + height) << text << " " << x << "," << y;
+                right = std::max(right, x);
+            }
+        }
+        EXPECT_GE(right, kAt + width - 4) << text;
+    }
+}
+
 }  // namespace
 }  // namespace korvanel::render

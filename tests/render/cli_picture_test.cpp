@@ -140,5 +140,51 @@ TEST_F(CliPicture, WhiteBackgroundAndSvg) {
     EXPECT_NE(text.find("</svg>"), std::string::npos);
 }
 
+// Pixels where two pictures of the graph differ, as (x, y, colour in the second).
+std::vector<std::array<std::uint32_t, 3>> Differences(cairo_surface_t* a, cairo_surface_t* b) {
+    std::vector<std::array<std::uint32_t, 3>> diff;
+    for (int y = 0; y < 700; ++y) {
+        for (int x = 0; x < 1000; ++x) {
+            const std::uint32_t pb = PixelRgb(b, x, y);
+            if (PixelRgb(a, x, y) != pb) diff.push_back({static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), pb});
+        }
+    }
+    return diff;
+}
+
+// The reference is the design of its file alone: --set changes only the live
+// design, so with Vbx changed the reference shows beside the live curves, in
+// their colours halved toward the background. Of the same design it lies
+// exactly under them, in every range and with every switch.
+TEST_F(CliPicture, ReferenceDesignUnderTheLiveCurves) {
+    const std::string defaults = (dir_ / "defaults.param").string();
+    Run("--write-param " + defaults);
+    const std::string live = "--range 10-1000 --zobel --lowup --set Vbx=12 --show Spl ";
+    Run(live + "--png " + (dir_ / "live.png").string());
+    Run(live + "--reference " + defaults + " --png " + (dir_ / "ref.png").string() + " --svg " +
+        (dir_ / "ref.svg").string());
+    const Png plain(dir_ / "live.png"), with_ref(dir_ / "ref.png");
+    const auto diff = Differences(plain.s, with_ref.s);
+    EXPECT_GT(diff.size(), 200u);
+    for (const auto& d : diff) ASSERT_EQ(d[2], 0x800000u) << d[0] << "," << d[1];
+    std::ifstream in(dir_ / "ref.svg");
+    std::stringstream svg;
+    svg << in.rdbuf();
+    EXPECT_NE(svg.str().find("rgb(50.196"), std::string::npos);
+
+    Run("--white --show Spl --png " + (dir_ / "white.png").string());
+    Run("--white --show Spl --set Vbx=12 --reference " + defaults + " --png " + (dir_ / "white_ref.png").string());
+    const Png white(dir_ / "white.png"), white_ref(dir_ / "white_ref.png");
+    int blended = 0;
+    for (const auto& d : Differences(white.s, white_ref.s)) blended += d[2] == 0xFF8080u;
+    EXPECT_GT(blended, 200);
+
+    const std::string same = "--range 10-1000 --zobel --lowup --compensator --show all ";
+    Run(same + "--png " + (dir_ / "same.png").string());
+    Run(same + "--reference " + defaults + " --png " + (dir_ / "same_ref.png").string());
+    const Png same_plain(dir_ / "same.png"), same_ref(dir_ / "same_ref.png");
+    EXPECT_TRUE(Differences(same_plain.s, same_ref.s).empty());
+}
+
 }  // namespace
 }  // namespace korvanel

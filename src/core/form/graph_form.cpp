@@ -90,6 +90,11 @@ CursorArea GraphForm::DrawCursorOverlay(Canvas& canvas) const {
     return DrawCursor(canvas, cursor_.Index(), readout_, scales_.WhiteBkgd());
 }
 
+CursorArea GraphForm::CursorOverlayArea(Canvas& canvas) const {
+    if (!cursor_.Shown() || readout_.empty()) return {};
+    return CursorAreaFor(canvas, cursor_.Index(), readout_);
+}
+
 std::vector<Curve> GraphForm::ShownCurveList() const {
     std::vector<Curve> shown;
     for (std::size_t slot = 0; slot < kCurveCount; ++slot) {

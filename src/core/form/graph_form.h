@@ -73,6 +73,8 @@ public:
     // Draws the cursor and its readout over the picture, when shown; returns
     // the area covered.
     CursorArea DrawCursorOverlay(Canvas& canvas) const;
+    // Where DrawCursorOverlay would draw, measured on `canvas` without drawing.
+    CursorArea CursorOverlayArea(Canvas& canvas) const;
 
     // The plot's menu.
     void SavePictureAs();

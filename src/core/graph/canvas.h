@@ -43,6 +43,10 @@ public:
     virtual void LineTo(int x, int y) = 0;
     // Writes `text` in the font colour with its top-left corner at (x, y).
     virtual void TextOut(int x, int y, std::string_view text) = 0;
+    // The pixels `text` takes across when written with TextOut, and the
+    // height of one line of text: what a box around text is sized by.
+    virtual int TextWidth(std::string_view text) = 0;
+    virtual int TextHeight() = 0;
 };
 
 }  // namespace korvanel

@@ -1,13 +1,15 @@
 #include "core/graph/plot_curves.h"
 
+#include "core/graph/reference_curves.h"
 #include "core/graph/trace_drawing.h"
 
 namespace korvanel {
 
 GraphWindowFrame PlotCurves(Canvas& canvas, GraphScales& scales, const CurveStore& curves, std::int32_t freq_low,
                             std::int32_t decades, const ShownCurves& show, const TraceColors& colors,
-                            std::string_view window_title) {
+                            std::string_view window_title, const ReferenceCurves* reference) {
     GraphWindowFrame frame = DrawLogGrid(canvas, scales, freq_low, decades, window_title);
+    if (reference != nullptr) DrawReference(canvas, scales, *reference, freq_low, decades, show, colors);
     constexpr std::int32_t kLastIndex = static_cast<std::int32_t>(kSweepPoints) - 1;
     for (std::size_t slot = 0; slot < kCurveCount; ++slot) {
         if (!show[slot]) continue;

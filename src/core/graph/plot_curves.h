@@ -10,13 +10,16 @@
 
 // One complete redraw of the graph: the grid, then for every shown slot in
 // slot order its amplitude trace (solid) and phase trace (dashed) in the
-// slot's colour, so slot 12 ends up on top. There is no partial redraw.
+// slot's colour, so slot 12 ends up on top. A held reference design goes
+// between the grid and the live traces. There is no partial redraw.
 namespace korvanel {
+
+struct ReferenceCurves;  // core/graph/reference_curves.h
 
 // freq_low and decades are the sweep range the curves were computed for.
 // Returns what the window around the surface should show (see DrawLogGrid).
 GraphWindowFrame PlotCurves(Canvas& canvas, GraphScales& scales, const CurveStore& curves, std::int32_t freq_low,
                             std::int32_t decades, const ShownCurves& show, const TraceColors& colors,
-                            std::string_view window_title = {});
+                            std::string_view window_title = {}, const ReferenceCurves* reference = nullptr);
 
 }  // namespace korvanel

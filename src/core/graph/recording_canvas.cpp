@@ -66,6 +66,15 @@ void RecordingCanvas::TextOut(int x, int y, std::string_view text) {
     texts_.push_back({x, y, std::string(text), font_color_});
 }
 
+int RecordingCanvas::TextWidth(std::string_view text) {
+    int points = 0;
+    for (const char ch : text) {
+        // Continuation bytes (10xxxxxx) belong to the code point before them.
+        if ((static_cast<unsigned char>(ch) & 0xC0u) != 0x80u) ++points;
+    }
+    return points * kTextAdvance;
+}
+
 // Keeps the buffers' capacity: tests that draw thousands of graphs in a row
 // would otherwise spend their time growing them again.
 void RecordingCanvas::Clear() {

@@ -50,6 +50,12 @@ public:
     void MoveTo(int x, int y) override;
     void LineTo(int x, int y) override;
     void TextOut(int x, int y, std::string_view text) override;
+    // A fixed metric, so tests can predict every box: kTextAdvance pixels per
+    // UTF-8 code point, lines kTextHeight pixels high. Not recorded as calls.
+    int TextWidth(std::string_view text) override;
+    int TextHeight() override { return kTextHeight; }
+    static constexpr int kTextAdvance = 7;
+    static constexpr int kTextHeight = 13;
 
     const std::vector<RecordedCall>& Calls() const { return calls_; }
     const std::vector<DrawnLine>& Lines() const { return lines_; }

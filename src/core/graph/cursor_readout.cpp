@@ -1,0 +1,125 @@
+#include "core/graph/cursor_readout.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "core/graph/graph_geometry.h"
+#include "core/graph/log_grid.h"
+#include "core/graph/reference_curves.h"
+#include "core/graph/rounding.h"
+#include "core/model/curve_quantity.h"
+#include "core/model/frequency_grid.h"
+#include "core/text/significant_text.h"
+
+namespace korvanel {
+
+namespace {
+
+using namespace graph;
+
+constexpr int kLastIndex = static_cast<int>(kSweepPoints) - 1;
+constexpr int kDigits = 4;
+constexpr int kBoxInset = 1 + kCursorBoxPadding;  // frame and padding
+
+std::string ValuesText(Curve c, double amplitude, double phase) {
+    const CurveQuantity& q = QuantityOf(c);
+    std::string s = FormatSignificant(PhysicalAmplitude(c, amplitude), kDigits);
+    s += ' ';
+    s += q.unit;
+    s += ", ";
+    s += FormatSignificant(phase, kDigits);
+    s += "\xC2\xB0";  // the degree sign in UTF-8
+    return s;
+}
+
+}  // namespace
+
+int SweepPointX(int index) {
+    return kPlotLeft + RoundClamped(static_cast<double>(kPlotWidth) * index / kLastIndex, 0, kPlotWidth);
+}
+
+int SweepIndexAt(int x, int y) {
+    if (x < kPlotLeft || x > kPlotRight || y < kPlotTop || y > kPlotBottom) return -1;
+    // The columns are a little closer than one pixel per point, so the
+    // nearest point is within a few indices of the proportional guess.
+    const int guess = (x - kPlotLeft) * kLastIndex / kPlotWidth;
+    int best = -1;
+    int best_distance = 0;
+    for (int i = std::max(0, guess - 3); i <= std::min(kLastIndex, guess + 3); ++i) {
+        const int distance = std::abs(SweepPointX(i) - x);
+        if (best < 0 || distance < best_distance) {
+            best = i;
+            best_distance = distance;
+        }
+    }
+    return best;
+}
+
+std::vector<ReadoutLine> CursorReadout(const CurveStore& curves, std::int32_t freq_low, std::int32_t decades,
+                                       int index, const ShownCurves& show, const TraceColors& colors,
+                                       const ReferenceCurves* reference, bool white_bkgd) {
+    std::vector<ReadoutLine> lines;
+    if (index < 0 || index > kLastIndex) return lines;
+    const double f = SweepFrequency(freq_low, decades, index);
+    lines.push_back({"f = " + FormatSignificant(f, kDigits) + " Hz", GridColorsFor(white_bkgd).font});
+    const auto i = static_cast<std::size_t>(index);
+    for (std::size_t slot = 0; slot < kCurveCount; ++slot) {
+        if (!show[slot]) continue;
+        const auto c = static_cast<Curve>(slot);
+        const std::string caption(QuantityOf(c).caption);
+        lines.push_back({caption + ": " + ValuesText(c, curves.amplitude[slot][i], curves.phase[slot][i]),
+                         colors.slot[slot]});
+        if (reference == nullptr) continue;
+        double amplitude = 0.0, phase = 0.0;
+        const std::string values =
+            ReferenceAt(*reference, c, f, amplitude, phase) ? ValuesText(c, amplitude, phase) : "out of range";
+        lines.push_back({caption + " (ref): " + values, BlendTowardBackground(colors.slot[slot], white_bkgd)});
+    }
+    return lines;
+}
+
+std::string ReadoutText(const std::vector<ReadoutLine>& lines) {
+    std::string text;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        if (k > 0) text += '\n';
+        text += lines[k].text;
+    }
+    return text;
+}
+
+CursorArea CursorAreaFor(Canvas& canvas, int index, const std::vector<ReadoutLine>& lines) {
+    CursorArea area;
+    const int x = SweepPointX(std::clamp(index, 0, kLastIndex));
+    area.line = {x, kPlotTop, 1, kPlotHeight + 1};
+    if (lines.empty()) return area;
+    int text_width = 0;
+    for (const ReadoutLine& l : lines) text_width = std::max(text_width, canvas.TextWidth(l.text));
+    const int width = text_width + 2 * kBoxInset;
+    const int height = canvas.TextHeight() * static_cast<int>(lines.size()) + 2 * kBoxInset;
+    const bool cursor_in_left_third = 3 * (x - kPlotLeft) < kPlotWidth;
+    const int left = cursor_in_left_third ? kPlotRight - kCursorBoxMargin + 1 - width : kPlotLeft + kCursorBoxMargin;
+    area.box = {left, kPlotTop + kCursorBoxMargin, width, height};
+    return area;
+}
+
+CursorArea DrawCursor(Canvas& canvas, int index, const std::vector<ReadoutLine>& lines, bool white_bkgd) {
+    const GridColors grid = GridColorsFor(white_bkgd);
+    const CursorArea area = CursorAreaFor(canvas, index, lines);
+    canvas.SetPenStyle(PenStyle::Solid);
+    canvas.SetPenColor(grid.pen);
+    canvas.MoveTo(area.line.x, kPlotTop);
+    canvas.LineTo(area.line.x, kPlotBottom);
+    if (lines.empty()) return area;
+
+    const PixelArea& box = area.box;
+    canvas.SetBrushColor(grid.brush);
+    canvas.Rectangle(box.x, box.y, box.x + box.width, box.y + box.height);
+    const int line_height = canvas.TextHeight();
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        canvas.SetFontColor(lines[k].color);
+        canvas.TextOut(box.x + kBoxInset, box.y + kBoxInset + line_height * static_cast<int>(k), lines[k].text);
+    }
+    return area;
+}
+
+}  // namespace korvanel
