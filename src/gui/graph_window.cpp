@@ -1,5 +1,6 @@
 #include "graph_window.h"
 
+#include <atk/atk.h>
 #include <gdk/gdkkeysyms.h>
 #include <gdkmm/general.h>
 #include <gtkmm/messagedialog.h>
@@ -52,6 +53,7 @@ GraphWindow::GraphWindow(const ScalePositions& positions)
     area_.set_tooltip_text("Right-click for more");
     area_.set_name("Graph");
     area_.get_accessible()->set_name("Graph");
+    atk_object_set_role(area_.get_accessible()->gobj(), ATK_ROLE_CHART);
     add_accel_group(accelerators_);
     root_.put(area_, 0, 0);
     for (const StripLabel& l : kLabels) {

@@ -10,7 +10,7 @@ PlotMenu::PlotMenu(Gtk::Widget& plot, const Glib::RefPtr<Gtk::AccelGroup>& accel
     export_curves_ = &Add("Export Curves As...", GDK_e, Gdk::CONTROL_MASK, accelerators);
     hold_ = &Add("Hold as Reference", GDK_h, Gdk::CONTROL_MASK, accelerators);
     clear_ = &Add("Clear Reference", GDK_h, Gdk::CONTROL_MASK | Gdk::SHIFT_MASK, accelerators);
-    menu_.attach_to_widget(plot);
+    gtk_menu_attach_to_widget(menu_.gobj(), plot.gobj(), nullptr);
     menu_.show_all();
 }
 

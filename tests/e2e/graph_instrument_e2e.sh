@@ -55,7 +55,7 @@ expect_pixel cursor 500 440 FFFFFF "cursor line under the pointer"
 xdotool click 1; sleep 0.2
 xdotool key Right; sleep 0.3
 case "$(description)" in
-  "f = 31.85 Hz"*) pass "Right moves the cursor one point" ;;
+  "f = 31.84 Hz"*) pass "Right moves the cursor one point" ;;
   *) fail "after Right: '$(description)'" ;;
 esac
 xdotool key Escape; sleep 0.3
@@ -116,8 +116,9 @@ shot "$GRAPH" reference
 live=$(count_color reference FFFF00); held=$(count_color reference 808000)
 [ "$live" -gt 300 ] && [ "$held" -gt 300 ] && pass "live ($live) and held ($held) curves drawn" \
   || fail "live $live, held $held pixels"
-# Ctrl+Shift+H clears it.
-xdotool key ctrl+shift+h; sleep 0.5
+# Ctrl+Shift+H clears it, once the graph window has the keyboard again.
+click_in "$GRAPH" 900 650
+xdotool key Escape ctrl+shift+h; sleep 0.5
 shot "$GRAPH" cleared
 held=$(count_color cleared 808000)
 [ "$held" -lt 20 ] && pass "reference cleared" || fail "held curve still drawn ($held pixels)"

@@ -9,6 +9,7 @@
 
 #include "core/form/graph_form.h"
 #include "core/graph/graph_geometry.h"
+#include "core/graph/log_grid.h"
 #include "core/graph/recording_canvas.h"
 #include "support/temp_dir.h"
 
@@ -203,18 +204,21 @@ TEST_F(GraphFixture, ARedrawRefreshesTheReadoutAndTheOverlayDrawsOverThePicture)
     Create();
     FillCurves();
     Plot(true);
-    form->PointerMoved(PlotX(100), 300);
+    form->PointerMoved(PlotX(150), 300);
     const std::string before = view.descriptions.back();
-    curves.Amp(Curve::Zspkr)[100] = 7.25;
+    curves.Amp(Curve::Zspkr)[150] = 7.25;
     Plot(true);
     EXPECT_NE(view.descriptions.back(), before);
     EXPECT_NE(view.descriptions.back().find("Z Spkr in Air: 7.25 Ohm"), std::string::npos);
     // The cursor is drawn only by the overlay, never into the picture.
     RecordingCanvas overlay;
     const CursorArea area = form->DrawCursorOverlay(overlay);
-    EXPECT_EQ(area.line.x, PlotX(100));
+    EXPECT_EQ(area.line.x, PlotX(150));
     EXPECT_GT(area.box.width, 0);
-    for (const DrawnLine& l : view.canvas.Lines()) EXPECT_FALSE(l.x1 == PlotX(100) && l.x2 == PlotX(100) && l.y1 != l.y2 && l.color == GridColorsFor(false).pen);
+    const Color pen = GridColorsFor(false).pen;
+    for (const DrawnLine& l : view.canvas.Lines()) {
+        EXPECT_FALSE(l.x1 == PlotX(150) && l.x2 == PlotX(150) && l.y1 != l.y2 && l.color == pen);
+    }
 }
 
 TEST_F(GraphFixture, HeldReferenceIsDrawnUnderTheLiveCurvesUntilCleared) {
