@@ -4,6 +4,7 @@
 #include <cmath>
 #include <complex>
 #include <unsupported/Eigen/NonLinearOptimization>
+#include <vector>
 
 #include "core/model/math_helpers.h"
 
