@@ -2,7 +2,7 @@
 # Installs the Debian packages Korvanel needs, only those that are missing.
 # Usage: scripts/deps.sh [build|test]
 set -e
-PKGS="cmake g++ make pkg-config libgtest-dev libbenchmark-dev libgtkmm-2.4-dev libcairo2-dev libgail-common fonts-liberation"
+PKGS="cmake g++ make pkg-config libgtest-dev libbenchmark-dev libeigen3-dev libgtkmm-2.4-dev libcairo2-dev libgail-common fonts-liberation"
 if [ "$1" = test ]; then
   PKGS="$PKGS xvfb xdotool x11-utils imagemagick clang libclang-rt-14-dev dbus at-spi2-core python3-gi gir1.2-atspi-2.0 libatk-adaptor"
 fi
