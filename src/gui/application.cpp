@@ -34,6 +34,7 @@ Application::Application() {
     graph_window_->Connect(*graph_form_);
 
     main_form_ = std::make_unique<MainForm>(*main_window_, *graph_form_, files_);
+    graph_form_->SetDesignEditor(main_form_.get());
     main_window_->Connect(*main_form_);
     main_form_->FormCreate();
     graph_window_->show();

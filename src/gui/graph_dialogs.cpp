@@ -73,4 +73,18 @@ bool ConfirmReplace(Gtk::Window& parent, const std::string& path) {
     return ask.run() == Gtk::RESPONSE_YES;
 }
 
+bool ChooseMeasurementFile(Gtk::Window& parent, std::string& path) {
+    Gtk::FileChooserDialog dialog(parent, "Load Measurement", Gtk::FILE_CHOOSER_ACTION_OPEN);
+    dialog.add_button(Gtk::Stock::CANCEL, Gtk::RESPONSE_CANCEL);
+    dialog.add_button(Gtk::Stock::OPEN, Gtk::RESPONSE_OK);
+    dialog.set_default_response(Gtk::RESPONSE_OK);
+    dialog.set_current_folder(Glib::get_current_dir());
+    AddFilter(dialog, "Measurements (FRD, ZMA, TXT)",
+              {"*.frd", "*.zma", "*.txt", "*.FRD", "*.ZMA", "*.TXT"});
+    AddFilter(dialog, "All files", {"*"});
+    if (dialog.run() != Gtk::RESPONSE_OK) return false;
+    path = dialog.get_filename();
+    return !path.empty();
+}
+
 }  // namespace korvanel::gui

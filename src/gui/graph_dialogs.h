@@ -15,5 +15,7 @@ bool ChoosePictureFile(Gtk::Window& parent, std::string& path);
 bool ChooseExportFile(Gtk::Window& parent, const std::vector<std::string>& curves, std::string& path,
                       std::size_t& choice);
 bool ConfirmReplace(Gtk::Window& parent, const std::string& path);
+// A measurement file to load: .frd, .zma, .txt, or any file.
+bool ChooseMeasurementFile(Gtk::Window& parent, std::string& path);
 
 }  // namespace korvanel::gui

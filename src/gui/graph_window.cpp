@@ -5,6 +5,7 @@
 #include <gdkmm/general.h>
 #include <gtkmm/messagedialog.h>
 
+#include "fit_dialog.h"
 #include "graph_dialogs.h"
 #include "render/picture_files.h"
 #include "widget_style.h"
@@ -129,7 +130,9 @@ void GraphWindow::Connect(GraphForm& form) {
     });
     more_.signal_clicked().connect([this] { menu_.PopupBelow(more_); });
     menu_.Connect({[this] { form_->SavePictureAs(); }, [this] { form_->ExportCurvesAs(); },
-                   [this] { form_->HoldAsReference(); }, [this] { form_->ClearReference(); }});
+                   [this] { form_->HoldAsReference(); }, [this] { form_->ClearReference(); },
+                   [this] { form_->LoadMeasurement(); }, [this] { form_->RemoveMeasurements(); },
+                   [this] { form_->FitDriverToMeasurement(); }});
 }
 
 ScalePositions GraphWindow::Positions() const {
@@ -215,9 +218,7 @@ void GraphWindow::CursorChanged(const std::string& description) {
     area_.get_accessible()->set_description(description);
 }
 
-void GraphWindow::SetCommandsEnabled(bool have_curves, bool have_reference) {
-    menu_.SetEnabled(have_curves, have_reference);
-}
+void GraphWindow::SetCommandsEnabled(const GraphCommands& commands) { menu_.SetEnabled(commands); }
 
 void GraphWindow::ShowError(const std::string& message) {
     Gtk::MessageDialog dialog(*this, message, false, Gtk::MESSAGE_ERROR, Gtk::BUTTONS_OK, true);
@@ -240,5 +241,12 @@ bool GraphWindow::WritePicture(const std::string& path, PictureFormat format,
 }
 
 bool GraphWindow::FileExists(const std::string& path) { return Glib::file_test(path, Glib::FILE_TEST_EXISTS); }
+
+bool GraphWindow::ChooseMeasurementFile(std::string& path) { return gui::ChooseMeasurementFile(*this, path); }
+
+void GraphWindow::RunFitDialog(FitSession& session) {
+    FitDialog dialog(*this, session);
+    dialog.Run();
+}
 
 }  // namespace korvanel::gui

@@ -38,7 +38,7 @@ public:
     Canvas& BeginDrawing() override;
     void EndDrawing() override;
     void CursorChanged(const std::string& description) override;
-    void SetCommandsEnabled(bool have_curves, bool have_reference) override;
+    void SetCommandsEnabled(const GraphCommands& commands) override;
     void ShowError(const std::string& message) override;
     bool ChoosePictureFile(std::string& path) override;
     bool ChooseExportFile(const std::vector<std::string>& curves, std::string& path, std::size_t& choice) override;
@@ -46,6 +46,8 @@ public:
     bool WritePicture(const std::string& path, PictureFormat format, const std::function<void(Canvas&)>& draw,
                       std::string& error) override;
     bool FileExists(const std::string& path) override;
+    bool ChooseMeasurementFile(std::string& path) override;
+    void RunFitDialog(FitSession& session) override;
 
 private:
     bool OnExpose(GdkEventExpose* event);

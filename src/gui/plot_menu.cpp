@@ -1,6 +1,7 @@
 #include "plot_menu.h"
 
 #include <gdk/gdkkeysyms.h>
+#include <gtkmm/separatormenuitem.h>
 
 namespace korvanel::gui {
 
@@ -10,6 +11,10 @@ PlotMenu::PlotMenu(Gtk::Widget& plot, const Glib::RefPtr<Gtk::AccelGroup>& accel
     export_curves_ = &Add("Export Curves As...", GDK_e, Gdk::CONTROL_MASK, accelerators);
     hold_ = &Add("Hold as Reference", GDK_h, Gdk::CONTROL_MASK, accelerators);
     clear_ = &Add("Clear Reference", GDK_h, Gdk::CONTROL_MASK | Gdk::SHIFT_MASK, accelerators);
+    menu_.append(*Gtk::manage(new Gtk::SeparatorMenuItem()));
+    load_ = &Add("Load Measurement...", GDK_l, Gdk::CONTROL_MASK, accelerators);
+    remove_ = &Add("Remove Measurements", 0, Gdk::ModifierType(0), accelerators);
+    fit_ = &Add("Fit Driver to Measurement...", GDK_f, Gdk::CONTROL_MASK, accelerators);
     gtk_menu_attach_to_widget(menu_.gobj(), plot.gobj(), nullptr);
     menu_.show_all();
 }
@@ -17,7 +22,7 @@ PlotMenu::PlotMenu(Gtk::Widget& plot, const Glib::RefPtr<Gtk::AccelGroup>& accel
 Gtk::MenuItem& PlotMenu::Add(const char* caption, guint key, Gdk::ModifierType modifiers,
                              const Glib::RefPtr<Gtk::AccelGroup>& accelerators) {
     Gtk::MenuItem* item = Gtk::manage(new Gtk::MenuItem(caption, true));
-    item->add_accelerator("activate", accelerators, key, modifiers, Gtk::ACCEL_VISIBLE);
+    if (key != 0) item->add_accelerator("activate", accelerators, key, modifiers, Gtk::ACCEL_VISIBLE);
     menu_.append(*item);
     return *item;
 }
@@ -27,13 +32,18 @@ void PlotMenu::Connect(const Commands& c) {
     export_curves_->signal_activate().connect(c.export_curves);
     hold_->signal_activate().connect(c.hold_reference);
     clear_->signal_activate().connect(c.clear_reference);
+    load_->signal_activate().connect(c.load_measurement);
+    remove_->signal_activate().connect(c.remove_measurements);
+    fit_->signal_activate().connect(c.fit_driver);
 }
 
-void PlotMenu::SetEnabled(bool have_curves, bool have_reference) {
-    save_picture_->set_sensitive(have_curves);
-    export_curves_->set_sensitive(have_curves);
-    hold_->set_sensitive(have_curves);
-    clear_->set_sensitive(have_reference);
+void PlotMenu::SetEnabled(const GraphCommands& c) {
+    save_picture_->set_sensitive(c.have_curves);
+    export_curves_->set_sensitive(c.have_curves);
+    hold_->set_sensitive(c.have_curves);
+    clear_->set_sensitive(c.have_reference);
+    remove_->set_sensitive(c.have_measurements);
+    fit_->set_sensitive(c.have_impedance);
 }
 
 void PlotMenu::Popup(guint button, guint32 time) { menu_.popup(button, time); }

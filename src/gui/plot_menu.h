@@ -6,6 +6,8 @@
 
 #include <functional>
 
+#include "core/form/graph_form.h"
+
 namespace korvanel::gui {
 
 // The plot's context menu, its accelerators and the commands behind them.
@@ -13,23 +15,26 @@ class PlotMenu {
 public:
     struct Commands {
         std::function<void()> save_picture, export_curves, hold_reference, clear_reference;
+        std::function<void()> load_measurement, remove_measurements, fit_driver;
     };
     // Attaches the menu to `plot` (so the accelerators work while the window
     // is shown) and puts its accelerators into `accelerators`.
     PlotMenu(Gtk::Widget& plot, const Glib::RefPtr<Gtk::AccelGroup>& accelerators);
     void Connect(const Commands& commands);
-    void SetEnabled(bool have_curves, bool have_reference);
+    void SetEnabled(const GraphCommands& commands);
     // At the pointer for a mouse button; below `anchor` for the keyboard or
     // a button (button 0).
     void Popup(guint button, guint32 time);
     void PopupBelow(Gtk::Widget& anchor);
 
 private:
+    // key 0: no accelerator.
     Gtk::MenuItem& Add(const char* caption, guint key, Gdk::ModifierType modifiers,
                        const Glib::RefPtr<Gtk::AccelGroup>& accelerators);
 
     Gtk::Menu menu_;
     Gtk::MenuItem *save_picture_ = nullptr, *export_curves_ = nullptr, *hold_ = nullptr, *clear_ = nullptr;
+    Gtk::MenuItem *load_ = nullptr, *remove_ = nullptr, *fit_ = nullptr;
 };
 
 }  // namespace korvanel::gui

@@ -1,6 +1,7 @@
 #include "core/form/graph_form.h"
 
 #include "core/files/curve_export.h"
+#include "core/graph/log_grid.h"
 #include "core/graph/plot_curves.h"
 #include "core/model/curve_quantity.h"
 #include "core/text/display_text.h"
@@ -15,7 +16,16 @@ void GraphForm::FormCreate() {
         RunHandler(c);
     }
     graph_ready_ = true;
-    view_.SetCommandsEnabled(false, false);
+    ShowCommands();
+}
+
+void GraphForm::ShowCommands() {
+    GraphCommands c;
+    c.have_curves = have_request_;
+    c.have_reference = reference_ != nullptr;
+    c.have_measurements = !measurements_.empty();
+    for (const Measurement& m : measurements_) c.have_impedance |= m.kind == MeasurementKind::Impedance;
+    view_.SetCommandsEnabled(c);
 }
 
 void GraphForm::RunHandler(ScaleControl c) {
@@ -42,7 +52,8 @@ void GraphForm::Redraw() {
 void GraphForm::DrawGraph(Canvas& canvas) {
     const PlotRequest& r = request_;
     const GraphWindowFrame frame = PlotCurves(canvas, scales_, *r.curves, r.freq_low, r.decade_count, r.show,
-                                              r.colors, r.title, reference_.get());
+                                              r.colors, r.title, reference_.get(), measurements_);
+    DrawOverlays(canvas, scales_);
     view_.SetCaption(frame.caption);
     view_.SetWidth(frame.width);
 }
@@ -53,7 +64,7 @@ void GraphForm::Plot(const PlotRequest& r, std::function<void()> redraw) {
     have_request_ = true;
     DrawGraph(view_.BeginDrawing());
     view_.EndDrawing();
-    view_.SetCommandsEnabled(true, reference_ != nullptr);
+    ShowCommands();
     // The values under a shown cursor follow the new curves.
     if (cursor_.Shown()) UpdateReadout();
 }
@@ -61,7 +72,8 @@ void GraphForm::Plot(const PlotRequest& r, std::function<void()> redraw) {
 void GraphForm::UpdateReadout() {
     if (cursor_.Shown() && have_request_) {
         readout_ = CursorReadout(*request_.curves, request_.freq_low, request_.decade_count, cursor_.Index(),
-                                 request_.show, request_.colors, reference_.get(), scales_.WhiteBkgd());
+                                 request_.show, request_.colors, reference_.get(), scales_.WhiteBkgd(),
+                                 measurements_);
     } else {
         readout_.clear();
     }
@@ -118,7 +130,9 @@ void GraphForm::SavePictureAs() {
     const PlotRequest& r = request_;
     const ReferenceCurves* reference = reference_.get();
     const auto draw = [&](Canvas& canvas) {
-        PlotCurves(canvas, scales, *r.curves, r.freq_low, r.decade_count, r.show, r.colors, r.title, reference);
+        PlotCurves(canvas, scales, *r.curves, r.freq_low, r.decade_count, r.show, r.colors, r.title, reference,
+                   measurements_);
+        DrawOverlays(canvas, scales);
     };
     std::string error;
     if (!view_.WritePicture(target, format, draw, error)) view_.ShowError(error);
@@ -158,6 +172,58 @@ void GraphForm::ClearReference() {
     if (!reference_) return;
     reference_.reset();
     Redraw();
+}
+
+// The fit's model curve, while the fit dialog shows it: over everything, in
+// the grid's font colour, which no curve or measurement uses.
+void GraphForm::DrawOverlays(Canvas& canvas, const GraphScales& scales) const {
+    if (preview_) {
+        DrawMeasurement(canvas, scales, *preview_, request_.freq_low, request_.decade_count,
+                        GridColorsFor(scales.WhiteBkgd()).font);
+    }
+}
+
+void GraphForm::LoadMeasurement() {
+    if (measurements_.size() >= kMaxMeasurements) {
+        view_.ShowError("The graph shows four measurements at most: remove them before loading another.");
+        return;
+    }
+    std::string path;
+    if (!view_.ChooseMeasurementFile(path)) return;
+    Measurement m;
+    FileError error;
+    if (!ReadMeasurementFile(path, m, error)) {
+        view_.ShowError(error.UserText());
+        return;
+    }
+    measurements_.push_back(std::move(m));
+    Redraw();
+    ShowCommands();
+}
+
+void GraphForm::RemoveMeasurements() {
+    if (measurements_.empty()) return;
+    measurements_.clear();
+    Redraw();
+    ShowCommands();
+}
+
+void GraphForm::FitDriverToMeasurement() {
+    const Measurement* impedance = nullptr;
+    for (const Measurement& m : measurements_) {
+        if (m.kind == MeasurementKind::Impedance) impedance = &m;  // the one loaded last
+    }
+    if (impedance == nullptr || design_ == nullptr) return;
+    FitSession session(*impedance, *design_, [this](const Measurement* preview) {
+        preview_ = preview;
+        Redraw();
+    });
+    view_.RunFitDialog(session);
+    // However the dialog closed, its curve goes with it.
+    if (preview_) {
+        preview_ = nullptr;
+        Redraw();
+    }
 }
 
 }  // namespace korvanel

@@ -6,17 +6,29 @@
 #include <vector>
 
 #include "core/files/picture_name.h"
+#include "core/form/fit_session.h"
 #include "core/form/graph_cursor.h"
 #include "core/form/main_form.h"
 #include "core/graph/canvas.h"
 #include "core/graph/cursor_readout.h"
 #include "core/graph/graph_scales.h"
+#include "core/graph/measurement_traces.h"
 #include "core/graph/reference_curves.h"
+#include "core/measure/measurement_file.h"
 
 // What each handler of the graph window does: the scale controls, the
 // background box, the drawing that the main window asks for, the cursor and
 // the commands of the plot's menu.
 namespace korvanel {
+
+// Which of the plot's commands can run now.
+struct GraphCommands {
+    bool have_curves = false;        // pictures, export, hold
+    bool have_reference = false;     // clear reference
+    bool have_measurements = false;  // remove measurements
+    bool have_impedance = false;     // fit the driver
+    bool operator==(const GraphCommands&) const = default;
+};
 
 class GraphView {
 public:
@@ -33,8 +45,7 @@ public:
     // by DrawCursorOverlay over the picture) and make `description` the
     // plot's accessible description ("" while hidden).
     virtual void CursorChanged(const std::string& description) = 0;
-    // Which menu commands can run now.
-    virtual void SetCommandsEnabled(bool have_curves, bool have_reference) = 0;
+    virtual void SetCommandsEnabled(const GraphCommands& commands) = 0;
     virtual void ShowError(const std::string& message) = 0;
     // Modal dialogs; false when cancelled. The file dialogs confirm replacing
     // an existing file themselves.
@@ -48,6 +59,9 @@ public:
     virtual bool WritePicture(const std::string& path, PictureFormat format, const std::function<void(Canvas&)>& draw,
                               std::string& error) = 0;
     virtual bool FileExists(const std::string& path) = 0;
+    virtual bool ChooseMeasurementFile(std::string& path) = 0;
+    // The modal fit dialog over `session`; returns when it closes.
+    virtual void RunFitDialog(FitSession& session) = 0;
 };
 
 class GraphForm final : public GraphHost {
@@ -81,12 +95,20 @@ public:
     void ExportCurvesAs();
     void HoldAsReference();
     void ClearReference();
+    void LoadMeasurement();
+    void RemoveMeasurements();
+    // Fits the driver, or its box, to the impedance loaded last; "Apply"
+    // changes the design through `design`.
+    void FitDriverToMeasurement();
+    void SetDesignEditor(DesignEditor* design) { design_ = design; }
 
     const GraphScales& Scales() const { return scales_; }
     bool GraphReady() const { return graph_ready_; }
     const GraphCursor& Cursor() const { return cursor_; }
     const std::vector<ReadoutLine>& Readout() const { return readout_; }
     const ReferenceCurves* Reference() const { return reference_.get(); }
+    const std::vector<Measurement>& Measurements() const { return measurements_; }
+    const Measurement* FitPreview() const { return preview_; }
 
 private:
     void RunHandler(ScaleControl c);
@@ -94,6 +116,8 @@ private:
     void DrawGraph(Canvas& canvas);
     void UpdateReadout();
     std::vector<Curve> ShownCurveList() const;
+    void DrawOverlays(Canvas& canvas, const GraphScales& scales) const;
+    void ShowCommands();
 
     GraphView& view_;
     GraphScales scales_;
@@ -104,6 +128,9 @@ private:
     std::unique_ptr<ReferenceCurves> reference_;
     GraphCursor cursor_;
     std::vector<ReadoutLine> readout_;
+    std::vector<Measurement> measurements_;
+    const Measurement* preview_ = nullptr;  // the fit dialog's model curve, while it is open
+    DesignEditor* design_ = nullptr;
 };
 
 }  // namespace korvanel

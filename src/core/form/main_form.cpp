@@ -46,6 +46,12 @@ void MainForm::ButtReCalculateClick() {
     PlotCurves();
 }
 
+void MainForm::TypeValuesAndRecalculate(const std::vector<std::pair<InputField, std::string>>& values) {
+    // Through the window's fields, so their change handlers run as for typing.
+    for (const auto& [field, text] : values) view_.WriteText(field, text);
+    ButtReCalculateClick();
+}
+
 void MainForm::ButtDefaultsClick() {
     params_.WriteDefaults(view_);
     if (init_done_) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "core/form/design_editor.h"
 #include "core/form/parameter_form.h"
 #include "core/graph/canvas.h"
 #include "core/graph/trace_colors.h"
@@ -59,7 +60,7 @@ public:
     virtual std::string CurrentFolder() = 0;
 };
 
-class MainForm {
+class MainForm final : public DesignEditor {
 public:
     MainForm(MainView& view, GraphHost& graph, ParameterFiles& files);
 
@@ -85,6 +86,10 @@ public:
 
     void ComputeCurves();
     void PlotCurves();
+
+    // DesignEditor, for the fit.
+    const ParameterSet& Design() const override { return params_.Params(); }
+    void TypeValuesAndRecalculate(const std::vector<std::pair<InputField, std::string>>& values) override;
 
     // State, for the windows and the tests.
     const ParameterForm& Parameters() const { return params_; }

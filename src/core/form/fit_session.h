@@ -1,0 +1,58 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/fit/driver_fit.h"
+#include "core/form/design_editor.h"
+#include "core/form/fit_values.h"
+#include "core/measure/measurement_file.h"
+#include "core/model/parameter_set.h"
+
+// One visit to the fit dialog: the measured impedance, the design it starts
+// from, the fits asked for, and what "Apply" types into the fields.
+namespace korvanel {
+
+enum class FitTarget { FreeAir, Box };
+
+// What the dialog asks for. An empty band text leaves that end open.
+struct FitRequest {
+    FitTarget target = FitTarget::FreeAir;
+    FitKeep keep = FitKeep::Bl;
+    std::string band_low, band_high;  // Hz
+};
+
+struct FitOutcome {
+    bool ok = false;
+    std::string error;                 // when not ok: one line for the user
+    std::vector<FitReportLine> report;  // when ok
+};
+
+class FitSession {
+public:
+    // `preview` receives the fitted model's impedance at the measurement's
+    // frequencies after each successful fit, and nullptr when the preview
+    // ends (a failed fit, Apply, Cancel).
+    FitSession(Measurement measurement, DesignEditor& design,
+               std::function<void(const Measurement* preview)> preview);
+
+    const Measurement& Measured() const { return measurement_; }
+    // Fits as asked. A refused fit shows no preview and leaves nothing to apply.
+    FitOutcome Fit(const FitRequest& request);
+    bool CanApply() const { return !fields_.empty(); }
+    // Types the last fit's values into the fields and recalculates; ends the
+    // preview. Nothing happens without a successful fit.
+    void Apply();
+    // Ends the preview; the design stays as it was.
+    void Cancel();
+
+private:
+    Measurement measurement_;
+    DesignEditor& design_;
+    std::function<void(const Measurement*)> preview_;
+    Measurement preview_curve_;
+    std::vector<std::pair<InputField, std::string>> fields_;
+};
+
+}  // namespace korvanel

@@ -1,0 +1,111 @@
+#include "fit_dialog.h"
+
+#include <gtkmm/stock.h>
+#include <pangomm/fontdescription.h>
+
+#include <algorithm>
+
+#include "core/text/display_text.h"
+
+namespace korvanel::gui {
+
+FitDialog::FitDialog(Gtk::Window& parent, FitSession& session)
+    : Gtk::Dialog("Fit Driver to Measurement", parent, true),
+      session_(session),
+      source_("Measured impedance: " + DisplayText(session.Measured().name)),
+      free_air_(target_group_, "Driver in free air"),
+      in_box_(target_group_, "Box around this driver"),
+      keep_bl_(keep_group_, "Keep Bl"),
+      keep_mms_(keep_group_, "Keep Mms"),
+      band_from_("Fit band from"),
+      band_to_("to (Hz; empty: the whole file)"),
+      fit_("Fit") {
+    set_border_width(8);
+    Gtk::VBox& box = *get_vbox();
+    box.set_spacing(6);
+    source_.set_alignment(0.0, 0.5);
+    box.pack_start(source_, Gtk::PACK_SHRINK);
+    target_row_.set_spacing(12);
+    target_row_.pack_start(free_air_, Gtk::PACK_SHRINK);
+    target_row_.pack_start(in_box_, Gtk::PACK_SHRINK);
+    box.pack_start(target_row_, Gtk::PACK_SHRINK);
+    keep_row_.set_spacing(12);
+    keep_row_.pack_start(keep_bl_, Gtk::PACK_SHRINK);
+    keep_row_.pack_start(keep_mms_, Gtk::PACK_SHRINK);
+    box.pack_start(keep_row_, Gtk::PACK_SHRINK);
+    band_row_.set_spacing(6);
+    band_low_.set_width_chars(8);
+    band_high_.set_width_chars(8);
+    band_low_.set_name("FitBandLow");
+    band_high_.set_name("FitBandHigh");
+    band_row_.pack_start(band_from_, Gtk::PACK_SHRINK);
+    band_row_.pack_start(band_low_, Gtk::PACK_SHRINK);
+    band_row_.pack_start(band_to_, Gtk::PACK_SHRINK);
+    band_row_.pack_start(band_high_, Gtk::PACK_SHRINK);
+    band_row_.pack_start(fit_, Gtk::PACK_SHRINK);
+    box.pack_start(band_row_, Gtk::PACK_SHRINK);
+    result_.set_name("FitResult");
+    result_.set_alignment(0.0, 0.0);
+    result_.set_selectable(true);
+    result_.modify_font(Pango::FontDescription("Monospace 9"));
+    box.pack_start(result_, Gtk::PACK_EXPAND_WIDGET);
+
+    add_button(Gtk::Stock::CANCEL, Gtk::RESPONSE_CANCEL);
+    apply_ = add_button(Gtk::Stock::APPLY, Gtk::RESPONSE_APPLY);
+    set_default_response(Gtk::RESPONSE_APPLY);
+
+    // A choice that is switched on fits again; its partner switching off
+    // does not fit twice.
+    for (Gtk::RadioButton* r : {&free_air_, &in_box_, &keep_bl_, &keep_mms_}) {
+        r->signal_toggled().connect([this, r] {
+            if (r->get_active()) Refit();
+        });
+    }
+    fit_.signal_clicked().connect([this] { Refit(); });
+    band_low_.signal_activate().connect([this] { Refit(); });
+    band_high_.signal_activate().connect([this] { Refit(); });
+    show_all_children();
+    Refit();
+}
+
+FitRequest FitDialog::Request() const {
+    FitRequest r;
+    r.target = in_box_.get_active() ? FitTarget::Box : FitTarget::FreeAir;
+    r.keep = keep_mms_.get_active() ? FitKeep::Mms : FitKeep::Bl;
+    r.band_low = band_low_.get_text();
+    r.band_high = band_high_.get_text();
+    return r;
+}
+
+void FitDialog::Refit() {
+    const FitOutcome outcome = session_.Fit(Request());
+    // Keeping Bl or Mms matters only in free air.
+    keep_row_.set_sensitive(!in_box_.get_active());
+    if (!outcome.ok) {
+        result_.set_text(outcome.error);
+    } else {
+        std::string text;
+        for (const FitReportLine& l : outcome.report) {
+            std::string name = l.name;
+            name.resize(std::max<std::size_t>(name.size(), 7), ' ');
+            std::string value = l.value;
+            value.insert(0, value.size() < 14 ? 14 - value.size() : 0, ' ');
+            text += name + value + "  " + l.unit + "\n";
+        }
+        text.pop_back();
+        result_.set_text(text);
+    }
+    apply_->set_sensitive(session_.CanApply());
+}
+
+void FitDialog::Run() {
+    const int response = run();
+    hide();
+    if (response == Gtk::RESPONSE_APPLY) {
+        session_.Apply();
+    } else {
+        session_.Cancel();
+    }
+}
+
+}  // namespace korvanel::gui

@@ -1,0 +1,39 @@
+#pragma once
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/dialog.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/label.h>
+#include <gtkmm/radiobutton.h>
+
+#include "core/form/fit_session.h"
+
+namespace korvanel::gui {
+
+// The fit of the driver, or of its box, to a measured impedance: what to
+// fit, the result with its error, and "Apply" or "Cancel". Every change of
+// a choice fits again at once; the graph previews each result.
+class FitDialog : public Gtk::Dialog {
+public:
+    FitDialog(Gtk::Window& parent, FitSession& session);
+    // Shows the dialog until it closes; "Apply" types the result into the
+    // main window's fields.
+    void Run();
+
+private:
+    void Refit();
+    FitRequest Request() const;
+
+    FitSession& session_;
+    Gtk::Label source_;
+    Gtk::RadioButtonGroup target_group_, keep_group_;
+    Gtk::RadioButton free_air_, in_box_, keep_bl_, keep_mms_;
+    Gtk::HBox target_row_, keep_row_, band_row_;
+    Gtk::Label band_from_, band_to_;
+    Gtk::Entry band_low_, band_high_;
+    Gtk::Button fit_;
+    Gtk::Label result_;
+    Gtk::Button* apply_ = nullptr;
+};
+
+}  // namespace korvanel::gui
