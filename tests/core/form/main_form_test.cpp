@@ -198,6 +198,20 @@ TEST_F(Fixture, NetworkSwitchesAndShowBoxes) {
     EXPECT_EQ(graph.plots.size(), plots + 2);
 }
 
+// Fitted values arrive as typing: each field's handler runs, so the derived
+// values follow, and one recalculation draws the result.
+TEST_F(Fixture, FittedValuesAreTypedThenRecalculated) {
+    StartUp();
+    const int computes = form.ComputeCount();
+    const auto plots = graph.plots.size();
+    form.TypeValuesAndRecalculate({{InputField::Bl, "9"}, {InputField::Cms, "0.5"}});
+    EXPECT_EQ(view.texts[static_cast<std::size_t>(InputField::Bl)], "9");
+    EXPECT_EQ(form.Design().Bl, 9.0);
+    EXPECT_DOUBLE_EQ(form.Design().Lcms, 9.0 * 0.5e-3 * 9.0);  // derived from both
+    EXPECT_EQ(form.ComputeCount(), computes + 1);
+    EXPECT_EQ(graph.plots.size(), plots + 1);
+}
+
 TEST_F(Fixture, EditingNeverRecomputes) {
     StartUp();
     const int computes = form.ComputeCount();
