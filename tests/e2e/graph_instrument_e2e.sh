@@ -2,7 +2,8 @@
 # The graph as an instrument, driven as a person would under its own Xvfb and
 # accessibility bus: the cursor readout read through the accessibility layer,
 # the plot's menu by right-click, by the "More..." button and by accelerators,
-# a picture and a curve file written, a reference held across a change.
+# a picture and a curve file written, a reference held across a change, a
+# measured impedance loaded and the driver fitted to it.
 # Usage: graph_instrument_e2e.sh KORVANEL_BINARY SHOT_DIR
 set -u
 APP="$1"; SHOTS="$2"
@@ -25,7 +26,8 @@ trap cleanup EXIT
 . "$HERE/../xvfb.sh"
 start_xvfb "$WORK" 170 || { echo "Xvfb did not start"; exit 1; }
 
-description() { /usr/bin/python3 "$HERE/graph_description.py" 2>/dev/null; }
+description() { /usr/bin/python3 "$HERE/a11y_read.py" Graph description 2>/dev/null; }
+field_text() { /usr/bin/python3 "$HERE/a11y_read.py" "$1" text 2>/dev/null; }
 hover() { origin "$GRAPH"; xdotool mousemove $((OX + $1)) $((OY + $2)); sleep 0.4; }
 wait_file() { for _ in $(seq 30); do [ -s "$1" ] && return 0; sleep 0.2; done; return 1; }
 
@@ -122,6 +124,45 @@ xdotool key Escape ctrl+shift+h; sleep 0.5
 shot "$GRAPH" cleared
 held=$(count_color cleared 808000)
 [ "$held" -lt 20 ] && pass "reference cleared" || fail "held curve still drawn ($held pixels)"
+
+# A measured driver (Re 5.5 ohm, Le 0.6 mH; Lcms 25 mH, Cmms 0.5 mF,
+# Rrms 35 ohm) as a .zma file: loaded with Ctrl+L, fitted with Ctrl+F,
+# applied, and the Re field shows the measured driver's Re.
+/usr/bin/python3 - "$WORK/driver.zma" <<'PY'
+import cmath, math, sys
+with open(sys.argv[1], "w") as out:
+    out.write("Freq(Hz) Impedance(ohms) Phase(degrees)\n")
+    for i in range(301):
+        f = 5.0 * 10 ** (i / 100.0)
+        jw = 2j * math.pi * f
+        z = 5.5 + jw * 0.6e-3 + 1 / (1 / (jw * 0.025) + jw * 0.5e-3 + 1 / 35.0)
+        out.write("%.10g %.10g %.10g\n" % (f, abs(z), math.degrees(cmath.phase(z))))
+PY
+click_in "$GRAPH" 900 650
+xdotool key Escape ctrl+l
+if wait_window "Load Measurement" 5 >/dev/null; then
+  sleep 0.5; xdotool type --delay 30 "$WORK/driver.zma"; sleep 0.3; xdotool key Return; sleep 0.8
+  shot "$GRAPH" measurement
+  n=$(count_color measurement FF8000)
+  [ "$n" -gt 300 ] && pass "measurement drawn ($n pixels)" || fail "measurement drawn: $n pixels"
+else
+  fail "measurement dialog did not open"
+fi
+xdotool key ctrl+f
+if wait_window "Fit Driver to Measurement" 5 >/dev/null; then
+  sleep 0.8
+  FIT=$(wait_window "Fit Driver to Measurement" 1 | head -1)
+  shot "$FIT" fit_dialog
+  xdotool key alt+a; sleep 1
+  re=$(field_text TbxRe)
+  case "$re" in
+    5.5|5.49999*|5.50000*) pass "Re field shows the fitted $re" ;;
+    *) fail "Re field after Apply: '$re'" ;;
+  esac
+  shot "$MAIN" fitted_main
+else
+  fail "fit dialog did not open"
+fi
 
 kill "$APP_PID"; wait "$APP_PID" 2>/dev/null; APP_PID=""
 cp "$WORK/app.log" "$SHOTS/app.log" 2>/dev/null

@@ -1,6 +1,8 @@
 #!/usr/bin/python3
-"""Prints the accessible description of the object named "Graph" in the
-running korvanel program, as a screen reader would read it."""
+"""Reads, through the accessibility layer as a screen reader does, the object
+of the running korvanel program with the given name: its description, or
+its text (an entry's contents).
+Usage: a11y_read.py NAME description|text"""
 import sys
 
 import gi
@@ -24,12 +26,18 @@ def find(node, name, depth=0):
     return None
 
 
+name, what = sys.argv[1], sys.argv[2]
 desktop = Atspi.get_desktop(0)
 for i in range(desktop.get_child_count()):
     app = desktop.get_child_at_index(i)
     if app is not None and app.get_name() == "korvanel":
-        graph = find(app, "Graph")
-        if graph is not None:
-            print(graph.get_description() or "")
-            sys.exit(0)
+        node = find(app, name)
+        if node is None:
+            continue
+        if what == "text":
+            text = node.get_text_iface()
+            print(text.get_text(0, text.get_character_count()) if text else "")
+        else:
+            print(node.get_description() or "")
+        sys.exit(0)
 sys.exit(1)
