@@ -116,7 +116,8 @@ TEST(CliMeasurementTest, UsageErrorsWriteNothing) {
     EXPECT_EQ(both.err, "korvanel-cli: a fit reports on standard output, so --csv - cannot be used with it\n");
     EXPECT_EQ(both.out, "");
     const CliResult help = RunCli("--help");
-    for (const char* opt : {"--measurement FILE", "--fit-impedance FILE", "--fit-box FILE", "--fit-keep", "--fit-band"}) {
+    for (const char* opt :
+         {"--measurement FILE", "--fit-impedance FILE", "--fit-box FILE", "--fit-keep", "--fit-band"}) {
         EXPECT_NE(help.out.find(opt), std::string::npos) << opt;
     }
 }

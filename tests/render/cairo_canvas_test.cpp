@@ -87,7 +87,8 @@ TEST(CairoCanvasTest, WidePenCoversExactlyItsSquaresAndLeavesOutlinesThin) {
     for (int y = 2; y <= 8; ++y) expected.emplace_back(33, y);
     for (int x = 5; x <= 21; ++x) expected.emplace_back(x, 10), expected.emplace_back(x, 11);
     for (int y = 12; y <= 26; ++y) expected.emplace_back(20, y), expected.emplace_back(21, y);
-    std::sort(expected.begin(), expected.end(), [](auto a, auto b) { return std::pair(a.second, a.first) < std::pair(b.second, b.first); });
+    std::sort(expected.begin(), expected.end(),
+              [](auto a, auto b) { return std::pair(a.second, a.first) < std::pair(b.second, b.first); });
     EXPECT_EQ(Lit(img.get()), expected);
     EXPECT_EQ(PixelRgb(img.get(), 21, 11), 0xFF0000u);
     EXPECT_EQ(PixelRgb(img.get(), 27, 3), 0u);
