@@ -3,6 +3,8 @@
 #include <charconv>
 #include <limits>
 
+#include "core/graph/measurement_traces.h"
+
 namespace korvanel::cli {
 
 namespace {
@@ -113,11 +115,26 @@ bool ParseScale(const std::string& value, ScalePositions& scale, std::string& er
     return true;
 }
 
+// The combinations that cannot run, once every option is known.
+bool CheckCombinations(const Options& out, bool fit_tuned, std::string& error) {
+    if (out.fit.mode == FitMode::None && fit_tuned) {
+        error = "--fit-keep and --fit-band need --fit-impedance or --fit-box";
+        return false;
+    }
+    if (out.fit.mode != FitMode::None && out.csv_path == "-") {
+        error = "a fit reports on standard output, so --csv - cannot be used with it";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
+    bool fit_tuned = false;  // --fit-keep or --fit-band given
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        const std::string name = a.substr(0, a.find('='));
         std::string value;
         if (a == "--help" || a == "-h") {
             out.help = true;
@@ -186,16 +203,31 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
         } else if (Is(a, "--scale")) {
             if (!TakeValue(args, i, "--scale", value, error)) return false;
             if (!ParseScale(value, out.scale, error)) return false;
+        } else if (Is(a, "--measurement")) {
+            if (!TakeValue(args, i, "--measurement", value, error)) return false;
+            if (value.empty()) {
+                error = "--measurement needs a file name";
+                return false;
+            }
+            if (out.measurement_paths.size() == kMaxMeasurements) {
+                error = "--measurement may be given at most " + std::to_string(kMaxMeasurements) + " times";
+                return false;
+            }
+            out.measurement_paths.push_back(value);
+        } else if (IsFitOption(name) && Is(a, name)) {
+            if (!TakeValue(args, i, name, value, error)) return false;
+            if (!ParseFitOption(name, value, out.fit, error)) return false;
+            fit_tuned = fit_tuned || name == "--fit-keep" || name == "--fit-band";
         } else {
             error = "unknown option '" + a + "'";
             return false;
         }
     }
-    return true;
+    return CheckCombinations(out, fit_tuned, error);
 }
 
-const char* UsageText() {
-    return "Usage: korvanel-cli [OPTION]...\n"
+std::string UsageText() {
+    return std::string("Usage: korvanel-cli [OPTION]...\n"
            "Computes a Korvanel bass design headless: the default design, or the one of a\n"
            "parameter file, changed by --set.\n"
            "\n"
@@ -228,18 +260,27 @@ const char* UsageText() {
            "  --reference FILE  draw the design of the parameter file FILE (defaults, then\n"
            "                    the file; not changed by --set) under the curves of --png\n"
            "                    and --svg, in the same range and switches, in dimmed colours\n"
+           "  --measurement FILE\n"
+           "                    draw the measurement FILE (.zma impedance in ohms, else a\n"
+           "                    response in dB, as .frd) over the curves of --png and --svg,\n"
+           "                    2 pixels wide in its own colour (repeatable, at most 4)\n"
            "  --white           draw on a white background instead of black\n"
            "  --scale P1,P2,P3,P4,P5\n"
            "                    positions of the graph's scale controls, in the order of\n"
            "                    LogGraph.settings: amplitude per division (0-5), amplitude offset,\n"
            "                    number of divisions, phase per division (0-3), phase offset\n"
-           "                    (default 2,0,10,3,4)\n"
+           "                    (default 2,0,10,3,4)\n") +
+           FitUsageText() +
+           "                    The fit runs after --param and --set and before every output,\n"
+           "                    which shows the fitted design; its report goes to standard\n"
+           "                    output (name, value, unit, tab-separated) before --derived\n"
            "  --help            show this help\n"
            "\n"
            "Exit status: 0 on success, 1 when a file cannot be read or written, 2 on a usage\n"
-           "error. When --param or --reference fails, nothing is written. Every output\n"
-           "file is written whole or not at all: an earlier file of that name is replaced\n"
-           "only by a complete new one, and only a regular file is ever replaced.\n";
+           "error. When --param, --reference, --measurement or a fit fails, nothing is\n"
+           "written. Every output file is written whole or not at all: an earlier file of\n"
+           "that name is replaced only by a complete new one, and only a regular file is\n"
+           "ever replaced.\n";
 }
 
 }  // namespace korvanel::cli

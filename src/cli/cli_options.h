@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/files/curve_export.h"
+#include "fit_command.h"
 #include "core/graph/graph_scales.h"
 #include "core/graph/trace_colors.h"
 #include "core/model/frequency_range.h"
@@ -32,6 +33,8 @@ struct Options {
     std::string png_path;
     std::string svg_path;
     std::string reference_path;  // parameter file of a design drawn as the reference in the pictures
+    std::vector<std::string> measurement_paths;  // measurement files drawn in the pictures, at most 4
+    FitOptions fit;  // the fit run after --param and --set, before any output
     ShownCurves show{};  // none: the grid alone
     bool white = false;
     ScalePositions scale = kDefaultScalePositions;
@@ -42,6 +45,6 @@ struct Options {
 // false and puts a one-line message into `error`.
 bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
 
-const char* UsageText();
+std::string UsageText();
 
 }  // namespace korvanel::cli

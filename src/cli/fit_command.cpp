@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <string_view>
+#include <utility>
+#include <vector>
 
+#include "core/form/fit_values.h"
 #include "core/text/number_text.h"
-#include "core/text/significant_text.h"
 
 namespace korvanel::cli {
 
@@ -28,20 +30,12 @@ bool ParseBand(const std::string& value, FitBand& band, std::string& error) {
     return true;
 }
 
-void ReportLine(std::ostream& report, std::string_view name, double value, std::string_view unit) {
-    report << name << '\t' << FormatSignificant(value, 9) << '\t' << unit << '\n';
+void Report(std::ostream& report, const std::vector<FitReportLine>& lines) {
+    for (const FitReportLine& l : lines) report << l.name << '\t' << l.value << '\t' << l.unit << '\n';
 }
 
-// A fitted value as a line of the report, in its field's display unit.
-void ReportField(std::ostream& report, InputField f, double stored) {
-    const InputFieldInfo& info = Info(f);
-    ReportLine(report, info.name, info.conversion.ToShown(stored), info.unit);
-}
-
-// Types a stored value into its field as the user would, in the display unit
-// and with every digit needed to read back the same shown value.
-void Type(InputFieldsView& fields, InputField f, double stored) {
-    fields.WriteText(f, FormatSignificant(Info(f).conversion.ToShown(stored), 17));
+void Type(InputFieldsView& fields, const std::vector<std::pair<InputField, std::string>>& texts) {
+    for (const auto& [f, text] : texts) fields.WriteText(f, text);
 }
 
 bool RunFreeAir(const FitOptions& options, const ImpedanceData& data, const ParameterSet& p,
@@ -49,28 +43,8 @@ bool RunFreeAir(const FitOptions& options, const ImpedanceData& data, const Para
     const double kept = options.keep == FitKeep::Bl ? p.Bl : p.Mms;
     FreeAirResult r{};
     if (!FitFreeAir(data, options.band, options.keep, kept, p.Sd, r, error)) return false;
-    // Bl first: its change handler recomputes from the stored Cms, Mms and
-    // Rms, which the writes after it then replace one by one.
-    Type(fields, InputField::Bl, r.Bl);
-    Type(fields, InputField::Re, r.Re);
-    Type(fields, InputField::Le, r.Le);
-    Type(fields, InputField::Cms, r.Cms);
-    Type(fields, InputField::Mms, r.Mms);
-    Type(fields, InputField::Rms, r.Rms);
-
-    ReportField(report, InputField::Re, r.Re);
-    ReportField(report, InputField::Le, r.Le);
-    ReportField(report, InputField::Cms, r.Cms);
-    ReportField(report, InputField::Mms, r.Mms);
-    ReportField(report, InputField::Rms, r.Rms);
-    ReportField(report, InputField::Bl, r.Bl);
-    ReportLine(report, "fs", r.fs, "Hz");
-    ReportLine(report, "Qms", r.Qms, "");
-    ReportLine(report, "Qes", r.Qes, "");
-    ReportLine(report, "Qts", r.Qts, "");
-    // Vas is a volume like the box's, shown in its unit.
-    ReportLine(report, "Vas", Info(InputField::Vbx).conversion.ToShown(r.Vas), Info(InputField::Vbx).unit);
-    ReportLine(report, "error", r.error_percent, "%");
+    Type(fields, FittedFieldTexts(r));
+    Report(report, FitReport(r));
     return true;
 }
 
@@ -78,14 +52,8 @@ bool RunBox(const FitOptions& options, const ImpedanceData& data, const Paramete
             std::ostream& report, std::string& error) {
     BoxResult r{};
     if (!FitInBox(data, options.band, p, r, error)) return false;
-    Type(fields, InputField::Vbx, r.Vbx);
-    Type(fields, InputField::Rbx, r.Rbx);
-
-    ReportField(report, InputField::Vbx, r.Vbx);
-    ReportField(report, InputField::Rbx, r.Rbx);
-    ReportLine(report, "fc", r.fc, "Hz");
-    ReportLine(report, "Qtc", r.Qtc, "");
-    ReportLine(report, "error", r.error_percent, "%");
+    Type(fields, FittedFieldTexts(r));
+    Report(report, FitReport(r));
     return true;
 }
 

@@ -1,8 +1,9 @@
 #include <iostream>
-#include <sstream>
 #include <memory>
-#include <utility>
+#include <span>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli_options.h"
@@ -10,12 +11,14 @@
 #include "core/files/csv_export.h"
 #include "core/files/curve_export.h"
 #include "core/files/safe_save.h"
+#include "core/form/fit_values.h"
 #include "core/form/memory_fields.h"
 #include "core/form/parameter_apply.h"
 #include "core/form/parameter_form.h"
 #include "core/graph/graph_geometry.h"
 #include "core/graph/plot_curves.h"
 #include "core/graph/reference_curves.h"
+#include "core/measure/measurement_file.h"
 #include "core/model/sweep.h"
 #include "core/text/display_text.h"
 #include "render/picture_files.h"
@@ -25,13 +28,15 @@ namespace {
 // The graph window's picture of the sweep, as the scale and display options
 // set it up, into the PNG and SVG files asked for.
 bool WritePictures(const korvanel::cli::Options& opt, const korvanel::CurveStore& curves,
-                   const korvanel::SweepSettings& settings, const korvanel::ReferenceCurves* reference) {
+                   const korvanel::SweepSettings& settings, const korvanel::ReferenceCurves* reference,
+                   std::span<const korvanel::Measurement> measurements) {
     using namespace korvanel;
     GraphScales scales(opt.scale);
     scales.CbxWhiteBkgdClick(opt.white);
     const TraceColors colors = DefaultTraceColors();
     const render::DrawFunction draw = [&](Canvas& canvas) {
-        PlotCurves(canvas, scales, curves, settings.freq_low, settings.decade_count, opt.show, colors, {}, reference);
+        PlotCurves(canvas, scales, curves, settings.freq_low, settings.decade_count, opt.show, colors, {}, reference,
+                   measurements);
     };
     std::string error;
     const bool ok =
@@ -116,6 +121,48 @@ std::unique_ptr<korvanel::ReferenceCurves> SweepReference(Design& design, const 
     return HoldReference(*curves, settings, BaseName(path));
 }
 
+// Every measurement of --measurement, read before anything is written.
+bool ReadMeasurements(const std::vector<std::string>& paths, std::vector<korvanel::Measurement>& out) {
+    using namespace korvanel;
+    for (const std::string& path : paths) {
+        Measurement m;
+        FileError err;
+        if (!ReadMeasurementFile(path, m, err)) {
+            std::cerr << "korvanel-cli: " << err.UserText() << '\n';
+            return false;
+        }
+        out.push_back(std::move(m));
+    }
+    return true;
+}
+
+// The fit of --fit-impedance or --fit-box, typed into the design's fields.
+// Its report is kept in `report` until the outputs are written, so a refused
+// fit, like a file that cannot be read, leaves no output at all.
+bool RunFitOption(const korvanel::cli::FitOptions& fit, korvanel::ParameterForm& form,
+                  korvanel::MemoryInputFields& fields, std::string& report) {
+    using namespace korvanel;
+    const std::string shown_path = DisplayText(fit.path);
+    if (MeasurementKindOf(fit.path) != MeasurementKind::Impedance) {
+        std::cerr << "korvanel-cli: " << shown_path << ": the fit takes an impedance measurement (.zma)\n";
+        return false;
+    }
+    Measurement m;
+    FileError err;
+    if (!ReadMeasurementFile(fit.path, m, err)) {
+        std::cerr << "korvanel-cli: " << err.UserText() << '\n';
+        return false;
+    }
+    std::ostringstream text;
+    std::string error;
+    if (!cli::RunFit(fit, ImpedanceDataOf(m), form, fields, text, error)) {
+        std::cerr << "korvanel-cli: " << shown_path << ": " << error << '\n';
+        return false;
+    }
+    report = text.str();
+    return true;
+}
+
 int Run(const korvanel::cli::Options& opt) {
     using namespace korvanel;
     ParameterForm form;
@@ -129,7 +176,12 @@ int Run(const korvanel::cli::Options& opt) {
     std::unique_ptr<Design> reference_design;
     if (!opt.reference_path.empty() && !OpenReference(opt.reference_path, reference_design)) return 1;
     for (const auto& [field, text] : opt.sets) fields.WriteText(field, text);
+    std::vector<Measurement> measurements;
+    if (!ReadMeasurements(opt.measurement_paths, measurements)) return 1;
+    std::string fit_report;
+    if (opt.fit.mode != cli::FitMode::None && !RunFitOption(opt.fit, form, fields, fit_report)) return 1;
 
+    std::cout << fit_report;
     if (opt.derived) {
         for (const auto& d : DerivedFields()) {
             std::cout << d.name << '\t' << form.DerivedText(d.id) << '\t' << d.unit << '\n';
@@ -150,7 +202,7 @@ int Run(const korvanel::cli::Options& opt) {
         if (!WriteExports(opt, *curves, settings)) return 1;
         std::unique_ptr<ReferenceCurves> reference;
         if (picture && reference_design) reference = SweepReference(*reference_design, settings, opt.reference_path);
-        if (picture && !WritePictures(opt, *curves, settings, reference.get())) return 1;
+        if (picture && !WritePictures(opt, *curves, settings, reference.get(), measurements)) return 1;
     }
     return 0;
 }

@@ -14,7 +14,7 @@ namespace {
 constexpr const char* kFontFamily = "Arial";
 constexpr double kFontSize = 11.0;
 
-double Centre(int v) { return v + 0.5; }
+double PixelCentre(int v) { return v + 0.5; }
 
 }  // namespace
 
@@ -67,6 +67,11 @@ void CairoCanvas::Flush() {
     EmitTail();
     if (path_pending_) {
         SetSource(pen_color_);
+        cairo_set_line_width(cr_, pen_width_);
+        // A round join of a wider pen covers just the vertex's square of
+        // pixels, the outer corner of a right-angled turn included, which a
+        // bevel cuts off.
+        cairo_set_line_join(cr_, pen_width_ > 1 ? CAIRO_LINE_JOIN_ROUND : CAIRO_LINE_JOIN_BEVEL);
         cairo_stroke(cr_);
     }
     path_pending_ = false;
@@ -76,6 +81,13 @@ void CairoCanvas::Flush() {
 void CairoCanvas::SetPenColor(Color c) {
     if (c != pen_color_) Flush();
     pen_color_ = c;
+}
+
+void CairoCanvas::SetPenWidth(int width) {
+    width = std::max(width, 1);
+    // The collected path was laid out for the old width.
+    if (width != pen_width_) Flush();
+    pen_width_ = width;
 }
 
 void CairoCanvas::Rectangle(int x1, int y1, int x2, int y2) {
@@ -90,8 +102,9 @@ void CairoCanvas::Rectangle(int x1, int y1, int x2, int y2) {
         cairo_save(cr_);
         cairo_set_line_join(cr_, CAIRO_LINE_JOIN_MITER);
         cairo_set_line_cap(cr_, CAIRO_LINE_CAP_BUTT);
+        cairo_set_line_width(cr_, 1.0);
         SetSource(pen_color_);
-        cairo_rectangle(cr_, Centre(x1), Centre(y1), x2 - x1 - 1, y2 - y1 - 1);
+        cairo_rectangle(cr_, PixelCentre(x1), PixelCentre(y1), x2 - x1 - 1, y2 - y1 - 1);
         cairo_stroke(cr_);
         cairo_restore(cr_);
     }

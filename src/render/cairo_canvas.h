@@ -7,7 +7,10 @@
 //
 // Every point names a pixel: lines run through pixel centres (x + 0.5) with
 // square caps, so a horizontal or vertical line fills exactly the pixels from
-// one end point to the other in full colour. Consecutive line segments of one
+// one end point to the other in full colour. A wider pen of width w runs
+// through x + w / 2 instead, the centre of the w x w square whose top-left
+// pixel the point names, and its square caps reach w / 2 beyond the ends: a
+// horizontal or vertical line again fills exactly its pixels. Consecutive line segments of one
 // colour are collected into one path and stroked together when the colour
 // changes, something else is drawn, or Flush() runs: a 1001-point trace is
 // then one stroke instead of a thousand, and runs of segments that continue
@@ -36,6 +39,7 @@ public:
 
     void SetPenColor(Color c) override;
     void SetPenStyle(PenStyle s) override { pen_style_ = s; }
+    void SetPenWidth(int width) override;
     void SetBrushColor(Color c) override { brush_color_ = c; }
     void SetFontColor(Color c) override { font_color_ = c; }
     void Rectangle(int x1, int y1, int x2, int y2) override;
@@ -49,6 +53,7 @@ public:
 
 private:
     void SetSource(Color c);
+    double Centre(int v) const { return v + pen_width_ / 2.0; }
     void EmitTail();
 
 
@@ -57,6 +62,7 @@ private:
     Color brush_color_ = kWhite;
     Color font_color_ = kBlack;
     PenStyle pen_style_ = PenStyle::Solid;
+    int pen_width_ = 1;
     int pen_x_ = 0, pen_y_ = 0;
     bool path_pending_ = false;  // segments collected, not yet stroked
     bool path_at_pen_ = false;   // the collected path ends at the pen position

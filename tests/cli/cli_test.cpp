@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/run_cli.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -19,39 +20,9 @@ using korvanel::testing::ReadBytes;
 using korvanel::testing::TempDir;
 using korvanel::testing::WriteBytes;
 
-struct Result {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-// Runs korvanel-cli as a user would, through the shell.
-Result RunCli(const std::string& args) {
-    const auto err_file = std::filesystem::temp_directory_path() / ("korvanel_cli_err_" + std::to_string(::getpid()));
-    const std::string cmd = std::string(KORVANEL_CLI) + " " + args + " 2>" + err_file.string();
-    Result r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 65536> buf{};
-    std::size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    const int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    std::ifstream e(err_file);
-    std::stringstream ss;
-    ss << e.rdbuf();
-    r.err = ss.str();
-    std::filesystem::remove(err_file);
-    return r;
-}
-
-std::vector<std::string> Lines(const std::string& s) {
-    std::vector<std::string> lines;
-    std::stringstream ss(s);
-    std::string l;
-    while (std::getline(ss, l)) lines.push_back(l);
-    return lines;
-}
+using Result = korvanel::testing::CliResult;
+using korvanel::testing::Lines;
+using korvanel::testing::RunCli;
 
 TEST(CliTest, CsvHeaderRowsAndValues) {
     const Result r = RunCli("--range 10-1000 --csv -");

@@ -61,6 +61,39 @@ TEST(CairoCanvasTest, StraightLinesCoverExactlyTheirPixelsInFullColour) {
     }
 }
 
+// A 2-pixel pen covers the 2 x 2 square below and right of every pixel of
+// the 1-pixel line; rectangle outlines keep one pixel, and width 1 comes back.
+TEST(CairoCanvasTest, WidePenCoversExactlyItsSquaresAndLeavesOutlinesThin) {
+    const SurfacePtr img = Draw([](Canvas& c) {
+        c.SetPenColor(kRed);
+        c.SetPenWidth(2);
+        c.MoveTo(5, 10);
+        c.LineTo(20, 10);
+        c.LineTo(20, 25);
+        c.SetBrushColor(kBlack);
+        c.SetPenColor(kGreen);
+        c.Rectangle(25, 2, 30, 6);  // outline pixels 25..29, 2..5
+        c.SetPenWidth(1);
+        c.SetPenColor(kWhite);
+        c.MoveTo(33, 2);
+        c.LineTo(33, 8);
+    });
+    std::vector<std::pair<int, int>> expected;
+    for (int y = 2; y <= 5; ++y) {
+        for (int x = 25; x <= 29; ++x) {
+            if (y == 2 || y == 5 || x == 25 || x == 29) expected.emplace_back(x, y);
+        }
+    }
+    for (int y = 2; y <= 8; ++y) expected.emplace_back(33, y);
+    for (int x = 5; x <= 21; ++x) expected.emplace_back(x, 10), expected.emplace_back(x, 11);
+    for (int y = 12; y <= 26; ++y) expected.emplace_back(20, y), expected.emplace_back(21, y);
+    std::sort(expected.begin(), expected.end(),
+              [](auto a, auto b) { return std::pair(a.second, a.first) < std::pair(b.second, b.first); });
+    EXPECT_EQ(Lit(img.get()), expected);
+    EXPECT_EQ(PixelRgb(img.get(), 21, 11), 0xFF0000u);
+    EXPECT_EQ(PixelRgb(img.get(), 27, 3), 0u);
+}
+
 TEST(CairoCanvasTest, RectangleFillsAndOutlinesItsOwnPixels) {
     const SurfacePtr img = Draw([](Canvas& c) {
         c.SetBrushColor(kGreen);

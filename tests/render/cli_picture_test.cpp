@@ -186,5 +186,35 @@ TEST_F(CliPicture, ReferenceDesignUnderTheLiveCurves) {
     EXPECT_TRUE(Differences(same_plain.s, same_ref.s).empty());
 }
 
+// Measurements over the graph, 2 pixels wide in their own colours: 50 ohms
+// at y 342 (and 343) with its phase of 90° dashed at y 275, 80 dB at y 142
+// without a phase.
+TEST_F(CliPicture, MeasurementsInTheirColours) {
+    const auto zma = dir_ / "woofer.zma";
+    const auto frd = dir_ / "mic.frd";
+    std::ofstream(zma) << "1 50 90\n1000 50 90\n";
+    std::ofstream(frd) << "1 80\n1000 80\n";
+    const auto file = dir_ / "measured.png";
+    Run("--measurement " + zma.string() + " --measurement " + frd.string() + " --png " + file.string());
+    const Png png(file);
+    constexpr std::uint32_t kOrange = 0xFF8000, kBlue = 0x4080FF;
+    for (int x : {30, 300, 970, 971}) {
+        EXPECT_EQ(png.At(x, 342), kOrange) << x;
+        EXPECT_EQ(png.At(x, 343), kOrange) << x;
+        EXPECT_EQ(png.At(x, 142), kBlue) << x;
+        EXPECT_EQ(png.At(x, 143), kBlue) << x;
+    }
+    EXPECT_NE(png.At(300, 341), kOrange);
+    EXPECT_NE(png.At(300, 344), kOrange);
+    EXPECT_EQ(png.At(45, 275), kOrange);
+    EXPECT_EQ(png.At(45, 276), kOrange);
+    EXPECT_NE(png.At(35, 275), kOrange);
+    int blue_elsewhere = 0;
+    for (int x = 30; x <= 971; ++x) {
+        for (int y = 9; y <= 676; ++y) blue_elsewhere += (y < 142 || y > 143) && png.At(x, y) == kBlue;
+    }
+    EXPECT_EQ(blue_elsewhere, 0);
+}
+
 }  // namespace
 }  // namespace korvanel

@@ -26,13 +26,18 @@ inline constexpr Color kWhite = 0xFFFFFF;
 enum class PenStyle { Solid, Clear };
 
 // Coordinates are pixels, x to the right, y downwards; a point names the
-// pixel whose top-left corner it is. Lines are one pixel wide and cover both
-// end pixels.
+// pixel whose top-left corner it is. Lines are one pixel wide unless the pen
+// width says otherwise, and cover both end pixels.
 class Canvas {
 public:
     virtual ~Canvas() = default;
     virtual void SetPenColor(Color c) = 0;
     virtual void SetPenStyle(PenStyle s) = 0;
+    // Lines drawn from now on, in pixels (1 at the start). A line of width w
+    // covers, for each pixel of the one-pixel line, the w x w square of pixels
+    // with that pixel at its top-left: a horizontal line w rows high, a
+    // vertical one w columns wide. Rectangle outlines stay one pixel wide.
+    virtual void SetPenWidth(int width) = 0;
     virtual void SetBrushColor(Color c) = 0;
     virtual void SetFontColor(Color c) = 0;
     // Fills the pixels x1 .. x2-1, y1 .. y2-1 with the brush and outlines

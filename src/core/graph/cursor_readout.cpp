@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string_view>
 
 #include "core/graph/graph_geometry.h"
 #include "core/graph/log_grid.h"
+#include "core/graph/measurement_traces.h"
 #include "core/graph/reference_curves.h"
 #include "core/graph/rounding.h"
 #include "core/model/curve_quantity.h"
@@ -21,14 +23,26 @@ constexpr int kLastIndex = static_cast<int>(kSweepPoints) - 1;
 constexpr int kDigits = 4;
 constexpr int kBoxInset = 1 + kCursorBoxPadding;  // frame and padding
 
-std::string ValuesText(Curve c, double amplitude, double phase) {
-    const CurveQuantity& q = QuantityOf(c);
-    std::string s = FormatSignificant(PhysicalAmplitude(c, amplitude), kDigits);
+std::string ValueText(double value, std::string_view unit) {
+    std::string s = FormatSignificant(value, kDigits);
     s += ' ';
-    s += q.unit;
-    s += ", ";
-    s += FormatSignificant(phase, kDigits);
-    s += "\xC2\xB0";  // the degree sign in UTF-8
+    s += unit;
+    return s;
+}
+
+std::string PhaseText(double phase) {
+    return ", " + FormatSignificant(phase, kDigits) + "\xC2\xB0";  // the degree sign in UTF-8
+}
+
+std::string ValuesText(Curve c, double amplitude, double phase) {
+    return ValueText(PhysicalAmplitude(c, amplitude), QuantityOf(c).unit) + PhaseText(phase);
+}
+
+std::string MeasurementText(const Measurement& m, double f) {
+    double value = 0.0, phase = 0.0;
+    if (!MeasurementAt(m, f, value, phase)) return m.name + ": out of range";
+    std::string s = m.name + ": " + ValueText(value, m.kind == MeasurementKind::Impedance ? "Ohm" : "dB");
+    if (!m.phase.empty()) s += PhaseText(phase);
     return s;
 }
 
@@ -57,7 +71,8 @@ int SweepIndexAt(int x, int y) {
 
 std::vector<ReadoutLine> CursorReadout(const CurveStore& curves, std::int32_t freq_low, std::int32_t decades,
                                        int index, const ShownCurves& show, const TraceColors& colors,
-                                       const ReferenceCurves* reference, bool white_bkgd) {
+                                       const ReferenceCurves* reference, bool white_bkgd,
+                                       std::span<const Measurement> measurements) {
     std::vector<ReadoutLine> lines;
     if (index < 0 || index > kLastIndex) return lines;
     const double f = SweepFrequency(freq_low, decades, index);
@@ -74,6 +89,9 @@ std::vector<ReadoutLine> CursorReadout(const CurveStore& curves, std::int32_t fr
         const std::string values =
             ReferenceAt(*reference, c, f, amplitude, phase) ? ValuesText(c, amplitude, phase) : "out of range";
         lines.push_back({caption + " (ref): " + values, BlendTowardBackground(colors.slot[slot], white_bkgd)});
+    }
+    for (std::size_t k = 0; k < measurements.size() && k < kMaxMeasurements; ++k) {
+        lines.push_back({MeasurementText(measurements[k], f), MeasurementColor(k)});
     }
     return lines;
 }

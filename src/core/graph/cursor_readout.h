@@ -1,10 +1,12 @@
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "core/graph/canvas.h"
 #include "core/graph/trace_colors.h"
+#include "core/measure/measurement_file.h"
 #include "core/model/curve_store.h"
 
 // The measuring cursor over the graph: which sweep point a pixel column
@@ -34,10 +36,15 @@ struct ReadoutLine {
 // (core/text/significant_text.h: "+Inf", "-Inf", "Nan" where not finite); amplitude in physical
 // units (PhysicalAmplitude). `white_bkgd` chooses the background the colours are blended toward.
 // Where the cursor frequency lies outside the reference's range its line reads
-// "<caption> (ref): out of range". An index outside 0..1000 gives no lines.
+// "<caption> (ref): out of range". After the curves, one line per measurement (at most
+// kMaxMeasurements) in MeasurementColor(i): "<name>: <value> Ohm, <phase>°" for an impedance,
+// "<name>: <value> dB, <phase>°" for a response, without ", <phase>°" when the file has no phase,
+// read with MeasurementAt; "<name>: out of range" outside its frequencies.
+// An index outside 0..1000 gives no lines.
 std::vector<ReadoutLine> CursorReadout(const CurveStore& curves, std::int32_t freq_low, std::int32_t decades,
                                        int index, const ShownCurves& show, const TraceColors& colors,
-                                       const ReferenceCurves* reference, bool white_bkgd);
+                                       const ReferenceCurves* reference, bool white_bkgd,
+                                       std::span<const Measurement> measurements = {});
 
 // The lines' texts joined with "\n" (no trailing newline): the accessible description.
 std::string ReadoutText(const std::vector<ReadoutLine>& lines);

@@ -1,17 +1,21 @@
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "core/graph/canvas.h"
 #include "core/graph/graph_scales.h"
 #include "core/graph/log_grid.h"
 #include "core/graph/trace_colors.h"
+#include "core/measure/measurement_file.h"
 #include "core/model/curve_store.h"
 
 // One complete redraw of the graph: the grid, then for every shown slot in
 // slot order its amplitude trace (solid) and phase trace (dashed) in the
 // slot's colour, so slot 12 ends up on top. A held reference design goes
-// between the grid and the live traces. There is no partial redraw.
+// between the grid and the live traces; measurements go over the traces,
+// measurement i in MeasurementColor(i) (core/graph/measurement_traces.h), at
+// most kMaxMeasurements of them. There is no partial redraw.
 namespace korvanel {
 
 struct ReferenceCurves;  // core/graph/reference_curves.h
@@ -20,6 +24,7 @@ struct ReferenceCurves;  // core/graph/reference_curves.h
 // Returns what the window around the surface should show (see DrawLogGrid).
 GraphWindowFrame PlotCurves(Canvas& canvas, GraphScales& scales, const CurveStore& curves, std::int32_t freq_low,
                             std::int32_t decades, const ShownCurves& show, const TraceColors& colors,
-                            std::string_view window_title = {}, const ReferenceCurves* reference = nullptr);
+                            std::string_view window_title = {}, const ReferenceCurves* reference = nullptr,
+                            std::span<const Measurement> measurements = {});
 
 }  // namespace korvanel

@@ -22,6 +22,11 @@ void RecordingCanvas::SetPenStyle(PenStyle s) {
     pen_style_ = s;
 }
 
+void RecordingCanvas::SetPenWidth(int width) {
+    Push(calls_, CanvasCall::PenWidth).width = width;
+    pen_width_ = width;
+}
+
 void RecordingCanvas::SetBrushColor(Color c) {
     Push(calls_, CanvasCall::BrushColor).color = c;
     brush_color_ = c;
@@ -53,7 +58,7 @@ void RecordingCanvas::LineTo(int x, int y) {
     RecordedCall& r = Push(calls_, CanvasCall::LineTo);
     r.x = x;
     r.y = y;
-    if (pen_style_ == PenStyle::Solid) lines_.push_back({pen_x_, pen_y_, x, y, pen_color_});
+    if (pen_style_ == PenStyle::Solid) lines_.push_back({pen_x_, pen_y_, x, y, pen_color_, pen_width_});
     pen_x_ = x;
     pen_y_ = y;
 }
@@ -86,6 +91,7 @@ void RecordingCanvas::Clear() {
     brush_color_ = kWhite;
     font_color_ = kBlack;
     pen_style_ = PenStyle::Solid;
+    pen_width_ = 1;
     pen_x_ = 0;
     pen_y_ = 0;
 }

@@ -9,19 +9,21 @@
 // line segments, texts and rectangles with the colours in force at the time.
 namespace korvanel {
 
-enum class CanvasCall { PenColor, PenStyle, BrushColor, FontColor, Rectangle, MoveTo, LineTo, TextOut };
+enum class CanvasCall { PenColor, PenStyle, PenWidth, BrushColor, FontColor, Rectangle, MoveTo, LineTo, TextOut };
 
 struct RecordedCall {
     CanvasCall call;
     int x = 0, y = 0, x2 = 0, y2 = 0;  // point, or rectangle corners
     Color color = 0;                   // for the colour setters
     PenStyle style = PenStyle::Solid;  // for SetPenStyle
+    int width = 1;                     // for SetPenWidth
     std::string text;                  // for TextOut
 };
 
 struct DrawnLine {
     int x1, y1, x2, y2;
     Color color;
+    int width = 1;
     bool operator==(const DrawnLine&) const = default;
 };
 
@@ -44,6 +46,7 @@ class RecordingCanvas final : public Canvas {
 public:
     void SetPenColor(Color c) override;
     void SetPenStyle(PenStyle s) override;
+    void SetPenWidth(int width) override;
     void SetBrushColor(Color c) override;
     void SetFontColor(Color c) override;
     void Rectangle(int x1, int y1, int x2, int y2) override;
@@ -63,6 +66,7 @@ public:
     const std::vector<DrawnRect>& Rects() const { return rects_; }
     PenStyle CurrentPenStyle() const { return pen_style_; }
     Color CurrentPenColor() const { return pen_color_; }
+    int CurrentPenWidth() const { return pen_width_; }
     void Clear();
 
 private:
@@ -74,6 +78,7 @@ private:
     Color brush_color_ = kWhite;
     Color font_color_ = kBlack;
     PenStyle pen_style_ = PenStyle::Solid;
+    int pen_width_ = 1;
     int pen_x_ = 0, pen_y_ = 0;
 };
 

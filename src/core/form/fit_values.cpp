@@ -1,0 +1,70 @@
+#include "core/form/fit_values.h"
+
+#include <string_view>
+
+#include "core/text/significant_text.h"
+
+namespace korvanel {
+
+namespace {
+
+// Every digit needed for the shown value to read back as the same double.
+constexpr int kTypedDigits = 17;
+constexpr int kReportDigits = 9;
+
+std::pair<InputField, std::string> Typed(InputField f, double stored) {
+    return {f, FormatSignificant(Info(f).conversion.ToShown(stored), kTypedDigits)};
+}
+
+FitReportLine Line(std::string_view name, double value, std::string_view unit) {
+    return {std::string(name), FormatSignificant(value, kReportDigits), std::string(unit)};
+}
+
+// A fitted value in its field's display unit.
+FitReportLine FieldLine(InputField f, double stored) {
+    const InputFieldInfo& info = Info(f);
+    return Line(info.name, info.conversion.ToShown(stored), info.unit);
+}
+
+}  // namespace
+
+std::vector<std::pair<InputField, std::string>> FittedFieldTexts(const FreeAirResult& r) {
+    return {Typed(InputField::Bl, r.Bl),   Typed(InputField::Re, r.Re),   Typed(InputField::Le, r.Le),
+            Typed(InputField::Cms, r.Cms), Typed(InputField::Mms, r.Mms), Typed(InputField::Rms, r.Rms)};
+}
+
+std::vector<std::pair<InputField, std::string>> FittedFieldTexts(const BoxResult& r) {
+    return {Typed(InputField::Vbx, r.Vbx), Typed(InputField::Rbx, r.Rbx)};
+}
+
+std::vector<FitReportLine> FitReport(const FreeAirResult& r) {
+    // Vas is a volume like the box's, shown in its unit.
+    const InputFieldInfo& volume = Info(InputField::Vbx);
+    return {FieldLine(InputField::Re, r.Re),
+            FieldLine(InputField::Le, r.Le),
+            FieldLine(InputField::Cms, r.Cms),
+            FieldLine(InputField::Mms, r.Mms),
+            FieldLine(InputField::Rms, r.Rms),
+            FieldLine(InputField::Bl, r.Bl),
+            Line("fs", r.fs, "Hz"),
+            Line("Qms", r.Qms, ""),
+            Line("Qes", r.Qes, ""),
+            Line("Qts", r.Qts, ""),
+            Line("Vas", volume.conversion.ToShown(r.Vas), volume.unit),
+            Line("error", r.error_percent, "%")};
+}
+
+std::vector<FitReportLine> FitReport(const BoxResult& r) {
+    return {FieldLine(InputField::Vbx, r.Vbx), FieldLine(InputField::Rbx, r.Rbx), Line("fc", r.fc, "Hz"),
+            Line("Qtc", r.Qtc, ""), Line("error", r.error_percent, "%")};
+}
+
+ImpedanceData ImpedanceDataOf(const Measurement& m) {
+    ImpedanceData d;
+    d.freq = m.freq;
+    d.magnitude = m.value;
+    if (m.phase.size() == m.freq.size()) d.phase_deg = m.phase;
+    return d;
+}
+
+}  // namespace korvanel
