@@ -28,6 +28,18 @@ start_xvfb "$WORK" 170 || { echo "Xvfb did not start"; exit 1; }
 
 description() { /usr/bin/python3 "$HERE/a11y_read.py" Graph description 2>/dev/null; }
 field_text() { /usr/bin/python3 "$HERE/a11y_read.py" "$1" text 2>/dev/null; }
+# Polls the readout for up to 5 s until it matches the pattern $1; prints
+# what it read last.
+wait_description() {
+  local text=""
+  for _ in $(seq 25); do
+    text=$(description)
+    # shellcheck disable=SC2053
+    [[ "$text" == $1 ]] && break
+    sleep 0.2
+  done
+  printf '%s' "$text"
+}
 hover() { origin "$GRAPH"; xdotool mousemove $((OX + $1)) $((OY + $2)); sleep 0.4; }
 wait_file() { for _ in $(seq 30); do [ -s "$1" ] && return 0; sleep 0.2; done; return 1; }
 
@@ -46,7 +58,7 @@ click_in "$MAIN" $((210 + 2 + 31 + 25)) $((363 + 14 + 11 + 16))
 # The readout, through the accessibility layer: the pointer at x 500 is on
 # sweep point 500, 31.62 Hz on the 1-1000 Hz range.
 hover 500 420
-text=$(description)
+text=$(wait_description "f = 31.62 Hz"$'\n'"Z Spkr in Box: *"" Ohm, *")
 case "$text" in
   "f = 31.62 Hz"$'\n'"Z Spkr in Box: "*" Ohm, "*) pass "readout read as the Graph's description" ;;
   *) fail "Graph description: '$text'" ;;
@@ -55,13 +67,15 @@ shot "$GRAPH" cursor
 expect_pixel cursor 500 440 FFFFFF "cursor line under the pointer"
 # Keyboard: a click gives the plot the focus; Right moves one point.
 xdotool click 1; sleep 0.2
-xdotool key Right; sleep 0.3
-case "$(description)" in
+xdotool key Right
+text=$(wait_description "f = 31.84 Hz*")
+case "$text" in
   "f = 31.84 Hz"*) pass "Right moves the cursor one point" ;;
-  *) fail "after Right: '$(description)'" ;;
+  *) fail "after Right: '$text'" ;;
 esac
-xdotool key Escape; sleep 0.3
-[ -z "$(description)" ] && pass "Escape hides the readout" || fail "description after Escape: '$(description)'"
+xdotool key Escape
+text=$(wait_description "")
+[ -z "$text" ] && pass "Escape hides the readout" || fail "description after Escape: '$text'"
 # Leaving the plot hides the cursor: the picture is the plain graph again.
 hover 500 420
 origin "$GRAPH"; xdotool mousemove $((OX + 500)) $((OY + 730)); sleep 0.4
@@ -153,8 +167,12 @@ if wait_window "Fit Driver to Measurement" 5 >/dev/null; then
   sleep 0.8
   FIT=$(wait_window "Fit Driver to Measurement" 1 | head -1)
   shot "$FIT" fit_dialog
-  xdotool key alt+a; sleep 1
-  re=$(field_text TbxRe)
+  xdotool key alt+a
+  for _ in $(seq 25); do
+    re=$(field_text TbxRe)
+    case "$re" in 5.5|5.49999*|5.50000*) break ;; esac
+    sleep 0.2
+  done
   case "$re" in
     5.5|5.49999*|5.50000*) pass "Re field shows the fitted $re" ;;
     *) fail "Re field after Apply: '$re'" ;;

@@ -8,8 +8,9 @@ namespace korvanel {
 
 namespace {
 
-// Every digit needed for the shown value to read back as the same double.
-constexpr int kTypedDigits = 17;
+// Fields show what the report shows: nine digits are far finer than any
+// measurement, and a field reads "5.5" rather than "5.4999999999826308".
+constexpr int kTypedDigits = 9;
 constexpr int kReportDigits = 9;
 
 std::pair<InputField, std::string> Typed(InputField f, double stored) {

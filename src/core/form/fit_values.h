@@ -18,7 +18,7 @@ struct FitReportLine {
 };
 
 // The input fields a result sets and their texts as a user would type them: each in the field's display
-// unit (Info(f).conversion.ToShown), FormatSignificant(v, 17) so it reads back exactly. Free air: Re, Le,
+// unit (Info(f).conversion.ToShown), FormatSignificant(v, 9) as the report shows them. Free air: Re, Le,
 // Cms, Mms, Rms, Bl; box: Vbx, Rbx.
 // In the order to type them: Bl comes first, as its change handler recomputes the derived elements
 // from the stored Cms, Mms and Rms, which the later writes then replace one by one.

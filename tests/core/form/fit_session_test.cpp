@@ -72,8 +72,12 @@ TEST_F(SessionFixture, AFitPreviewsTheModelAndApplyTypesItsValues) {
     EXPECT_EQ(design.recalculations, 1);
     // Bl kept at 10: Cms = Lcms / Bl², shown in mm/N.
     for (const auto& [field, text] : design.typed) {
-        if (field == InputField::Cms) EXPECT_NEAR(ParseEditValue(text), 0.03 / 100.0 * 1000.0, 1e-7) << text;
-        if (field == InputField::Re) EXPECT_NEAR(ParseEditValue(text), 6.0, 1e-6) << text;
+        if (field == InputField::Cms) {
+            EXPECT_NEAR(ParseEditValue(text), 0.03 / 100.0 * 1000.0, 1e-7) << text;
+        }
+        if (field == InputField::Re) {
+            EXPECT_NEAR(ParseEditValue(text), 6.0, 1e-6) << text;
+        }
     }
     session.Apply();  // nothing left to apply
     EXPECT_EQ(design.recalculations, 1);

@@ -40,17 +40,16 @@ TEST(FitValuesTest, ReportInTheFieldsDisplayUnitsToNineDigits) {
                                                            {"error", "1.5e-07", "%"}}));
 }
 
-// Every digit of the shown value, Bl first; typed into a form they give the
-// result's values, and the derived elements follow the typed ones.
-TEST(FitValuesTest, FieldTextsReadBackExactlyAndTypeTheResult) {
+// The report's nine digits, Bl first; typed into a form they give the
+// result's values to those digits, and the derived elements follow the typed ones.
+TEST(FitValuesTest, FieldTextsReadBackAndTypeTheResult) {
     const Texts texts = FittedFieldTexts(kFreeAir);
     std::vector<InputField> order;
     for (const auto& [f, text] : texts) order.push_back(f);
     EXPECT_EQ(order, (std::vector<InputField>{InputField::Bl, InputField::Re, InputField::Le, InputField::Cms,
                                               InputField::Mms, InputField::Rms}));
-    EXPECT_EQ(texts[2].second, FormatSignificant(0.000512345678 * 1000, 17));
-    EXPECT_EQ(FittedFieldTexts(kBox), (Texts{{InputField::Vbx, FormatSignificant(0.0201 * 1000, 17)},
-                                             {InputField::Rbx, "0.80000000000000004"}}));
+    EXPECT_EQ(texts[2].second, "0.512345678");
+    EXPECT_EQ(FittedFieldTexts(kBox), (Texts{{InputField::Vbx, "20.1"}, {InputField::Rbx, "0.8"}}));
 
     ParameterForm form;
     MemoryInputFields fields(form);
@@ -62,11 +61,12 @@ TEST(FitValuesTest, FieldTextsReadBackExactlyAndTypeTheResult) {
     Texts all = texts;
     for (const auto& t : FittedFieldTexts(kBox)) all.push_back(t);
     for (const auto& [f, text] : all) {
-        EXPECT_EQ(ParseEditValue(text), Info(f).conversion.ToShown(expected.Input(f))) << text;
+        const double shown = Info(f).conversion.ToShown(expected.Input(f));
+        EXPECT_NEAR(ParseEditValue(text), shown, 5e-9 * shown) << text;
         fields.WriteText(f, text);
     }
     const ParameterSet& q = form.Params();
-    for (const auto& [f, text] : all) EXPECT_NEAR(q.Input(f), expected.Input(f), 1e-15 * expected.Input(f));
+    for (const auto& [f, text] : all) EXPECT_NEAR(q.Input(f), expected.Input(f), 5e-9 * expected.Input(f));
     EXPECT_EQ(q.Lcms, q.Bl * q.Cms * q.Bl);
     EXPECT_EQ(q.Cmms, q.Mms / q.Bl / q.Bl);
     EXPECT_EQ(q.Rrms, q.Bl * q.Bl / q.Rms);
