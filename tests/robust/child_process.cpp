@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -146,6 +147,28 @@ std::string CopyForAnyUser(const std::string& program, const std::string& dir, s
     if (ec) {
         why = "cannot copy " + program + " to " + dir + ": " + ec.message();
         return "";
+    }
+    // Under LeakSanitizer the program reads its suppressions file at exit;
+    // one "nobody" cannot read fails the run. The copy's folder gets one too.
+    if (const char* lsan = std::getenv("LSAN_OPTIONS")) {
+        std::string options = lsan;
+        const std::string key = "suppressions=";
+        const std::size_t at = options.find(key);
+        if (at != std::string::npos) {
+            const std::size_t from = at + key.size();
+            const std::size_t to = options.find(':', from);
+            const fs::path supp = options.substr(from, to == std::string::npos ? std::string::npos : to - from);
+            const fs::path supp_copy = fs::path(dir) / supp.filename();
+            fs::copy_file(supp, supp_copy, fs::copy_options::overwrite_existing, ec);
+            if (!ec) fs::permissions(supp_copy, fs::perms::owner_read | fs::perms::owner_write |
+                                                    fs::perms::group_read | fs::perms::others_read, ec);
+            if (ec) {
+                why = "cannot copy the LeakSanitizer suppressions " + supp.string() + ": " + ec.message();
+                return "";
+            }
+            options.replace(from, supp.string().size(), supp_copy.string());
+            ::setenv("LSAN_OPTIONS", options.c_str(), 1);
+        }
     }
     // The copy must also start as "nobody" (a temporary folder mounted
     // noexec would stop it); the exec error says why not.

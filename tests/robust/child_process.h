@@ -41,6 +41,8 @@ bool CanRunUnprivileged(std::string& why);
 // root may enter (a clone in /root, mode 0700) cannot be reached after the
 // switch. Returns the copy's path, or "" with `why` set when the copy cannot
 // be made or does not start as "nobody" (`program --help` must succeed).
+// Under LeakSanitizer its suppressions file is copied there too, and
+// LSAN_OPTIONS of this process (and so of its children) names the copy.
 std::string CopyForAnyUser(const std::string& program, const std::string& dir, std::string& why);
 
 // Runs `argv[0]` with the arguments, collecting its output. When the program
