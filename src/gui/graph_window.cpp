@@ -7,6 +7,7 @@
 
 #include "fit_dialog.h"
 #include "graph_dialogs.h"
+#include "optimize_dialog.h"
 #include "render/picture_files.h"
 #include "widget_style.h"
 
@@ -132,7 +133,7 @@ void GraphWindow::Connect(GraphForm& form) {
     menu_.Connect({[this] { form_->SavePictureAs(); }, [this] { form_->ExportCurvesAs(); },
                    [this] { form_->HoldAsReference(); }, [this] { form_->ClearReference(); },
                    [this] { form_->LoadMeasurement(); }, [this] { form_->RemoveMeasurements(); },
-                   [this] { form_->FitDriverToMeasurement(); }});
+                   [this] { form_->FitDriverToMeasurement(); }, [this] { form_->OpenOptimizer(); }});
 }
 
 ScalePositions GraphWindow::Positions() const {
@@ -243,6 +244,11 @@ bool GraphWindow::WritePicture(const std::string& path, PictureFormat format,
 bool GraphWindow::FileExists(const std::string& path) { return Glib::file_test(path, Glib::FILE_TEST_EXISTS); }
 
 bool GraphWindow::ChooseMeasurementFile(std::string& path) { return gui::ChooseMeasurementFile(*this, path); }
+
+void GraphWindow::RunOptimizeDialog(OptimizeSession& session, const OptimizeChoices& defaults) {
+    OptimizeDialog dialog(*this, session, defaults);
+    dialog.Run();
+}
 
 void GraphWindow::RunFitDialog(FitSession& session) {
     FitDialog dialog(*this, session);

@@ -48,6 +48,7 @@ public:
     bool FileExists(const std::string& path) override;
     bool ChooseMeasurementFile(std::string& path) override;
     void RunFitDialog(FitSession& session) override;
+    void RunOptimizeDialog(OptimizeSession& session, const OptimizeChoices& defaults) override;
 
 private:
     bool OnExpose(GdkEventExpose* event);

@@ -251,6 +251,14 @@ bool MainWindow::ChooseFileToSave(std::string& path) {
     return false;
 }
 
+void MainWindow::SetNetworkSwitches(bool compensator, bool low_up) {
+    for (std::size_t i = 0; i < CheckLayouts().size(); ++i) {
+        const std::string_view control = CheckLayouts()[i].control;
+        if (control == "CbxUseCompensator") checks_[i]->set_active(compensator);
+        if (control == "CbxUseLowUp") checks_[i]->set_active(low_up);
+    }
+}
+
 void MainWindow::ProcessPendingEvents() {
     while (Gtk::Main::events_pending()) Gtk::Main::iteration(false);
 }

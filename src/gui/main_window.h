@@ -39,6 +39,7 @@ public:
     bool ChooseFileToOpen(const std::string& folder, std::string& path) override;
     bool ChooseFileToSave(std::string& path) override;
     void ProcessPendingEvents() override;
+    void SetNetworkSwitches(bool compensator, bool low_up) override;
 
 private:
     struct GroupBox {

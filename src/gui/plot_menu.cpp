@@ -15,6 +15,8 @@ PlotMenu::PlotMenu(Gtk::Widget& plot, const Glib::RefPtr<Gtk::AccelGroup>& accel
     load_ = &Add("Load Measurement...", GDK_l, Gdk::CONTROL_MASK, accelerators);
     remove_ = &Add("Remove Measurements", 0, Gdk::ModifierType(0), accelerators);
     fit_ = &Add("Fit Driver to Measurement...", GDK_f, Gdk::CONTROL_MASK, accelerators);
+    menu_.append(*Gtk::manage(new Gtk::SeparatorMenuItem()));
+    optimize_ = &Add("Optimize Networks...", GDK_o, Gdk::CONTROL_MASK, accelerators);
     gtk_menu_attach_to_widget(menu_.gobj(), plot.gobj(), nullptr);
     menu_.show_all();
 }
@@ -35,6 +37,7 @@ void PlotMenu::Connect(const Commands& c) {
     load_->signal_activate().connect(c.load_measurement);
     remove_->signal_activate().connect(c.remove_measurements);
     fit_->signal_activate().connect(c.fit_driver);
+    optimize_->signal_activate().connect(c.optimize_networks);
 }
 
 void PlotMenu::SetEnabled(const GraphCommands& c) {
@@ -44,6 +47,7 @@ void PlotMenu::SetEnabled(const GraphCommands& c) {
     clear_->set_sensitive(c.have_reference);
     remove_->set_sensitive(c.have_measurements);
     fit_->set_sensitive(c.have_impedance);
+    optimize_->set_sensitive(c.have_curves);
 }
 
 void PlotMenu::Popup(guint button, guint32 time) { menu_.popup(button, time); }

@@ -15,7 +15,7 @@ class PlotMenu {
 public:
     struct Commands {
         std::function<void()> save_picture, export_curves, hold_reference, clear_reference;
-        std::function<void()> load_measurement, remove_measurements, fit_driver;
+        std::function<void()> load_measurement, remove_measurements, fit_driver, optimize_networks;
     };
     // Attaches the menu to `plot` (so the accelerators work while the window
     // is shown) and puts its accelerators into `accelerators`.
@@ -34,7 +34,7 @@ private:
 
     Gtk::Menu menu_;
     Gtk::MenuItem *save_picture_ = nullptr, *export_curves_ = nullptr, *hold_ = nullptr, *clear_ = nullptr;
-    Gtk::MenuItem *load_ = nullptr, *remove_ = nullptr, *fit_ = nullptr;
+    Gtk::MenuItem *load_ = nullptr, *remove_ = nullptr, *fit_ = nullptr, *optimize_ = nullptr;
 };
 
 }  // namespace korvanel::gui

@@ -226,4 +226,21 @@ void GraphForm::FitDriverToMeasurement() {
     }
 }
 
+void GraphForm::OpenOptimizer() {
+    if (!have_request_ || design_ == nullptr) return;
+    std::unique_ptr<ReferenceCurves> held_before;
+    OptimizeSession session(
+        *design_,
+        [this, &held_before] {
+            held_before = std::move(reference_);
+            reference_ = HoldReference(*request_.curves, request_.settings, request_.design_name);
+            Redraw();
+        },
+        [this, &held_before] {
+            reference_ = std::move(held_before);
+            Redraw();
+        });
+    view_.RunOptimizeDialog(session, DefaultOptimizeChoices(*design_));
+}
+
 }  // namespace korvanel

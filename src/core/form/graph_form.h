@@ -8,6 +8,7 @@
 #include "core/files/picture_name.h"
 #include "core/form/fit_session.h"
 #include "core/form/graph_cursor.h"
+#include "core/form/optimize_session.h"
 #include "core/form/main_form.h"
 #include "core/graph/canvas.h"
 #include "core/graph/cursor_readout.h"
@@ -62,6 +63,8 @@ public:
     virtual bool ChooseMeasurementFile(std::string& path) = 0;
     // The modal fit dialog over `session`; returns when it closes.
     virtual void RunFitDialog(FitSession& session) = 0;
+    // The modal "Optimize Networks" dialog; returns when it closes.
+    virtual void RunOptimizeDialog(OptimizeSession& session, const OptimizeChoices& defaults) = 0;
 };
 
 class GraphForm final : public GraphHost {
@@ -100,6 +103,9 @@ public:
     // Fits the driver, or its box, to the impedance loaded last; "Apply"
     // changes the design through `design`.
     void FitDriverToMeasurement();
+    // Chooses the networks' component values for a target response; the
+    // result is previewed against the design as it was, held as reference.
+    void OpenOptimizer();
     void SetDesignEditor(DesignEditor* design) { design_ = design; }
 
     const GraphScales& Scales() const { return scales_; }

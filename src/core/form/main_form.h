@@ -30,6 +30,9 @@ public:
     virtual bool ChooseFileToOpen(const std::string& folder, std::string& path) = 0;
     virtual bool ChooseFileToSave(std::string& path) = 0;
     virtual void ProcessPendingEvents() = 0;
+    // Sets the "Use Compensator" and "Use Low-Up" boxes; a change reaches
+    // the form through the boxes' own handlers.
+    virtual void SetNetworkSwitches(bool compensator, bool low_up) = 0;
 };
 
 // What a redraw needs of the graph window: register the redraw procedure,
@@ -90,6 +93,9 @@ public:
     // DesignEditor, for the fit.
     const ParameterSet& Design() const override { return params_.Params(); }
     void TypeValuesAndRecalculate(const std::vector<std::pair<InputField, std::string>>& values) override;
+    const SweepSettings& Settings() const override { return settings_; }
+    std::string FieldText(InputField f) const override { return view_.Text(f); }
+    void SetNetworks(bool compensator, bool low_up) override { view_.SetNetworkSwitches(compensator, low_up); }
 
     // State, for the windows and the tests.
     const ParameterForm& Parameters() const { return params_; }

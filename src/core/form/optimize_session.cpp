@@ -1,0 +1,155 @@
+#include "core/form/optimize_session.h"
+
+#include <cmath>
+
+#include "core/measure/measurement_file.h"
+#include "core/text/number_text.h"
+#include "core/text/significant_text.h"
+
+namespace korvanel {
+
+namespace {
+
+bool ParsePositive(const std::string& text, double& out) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return false;
+    const std::size_t last = text.find_last_not_of(" \t");
+    return ParseNumberToken(std::string_view(text).substr(first, last - first + 1), true, out) &&
+           std::isfinite(out) && out > 0.0;
+}
+
+}  // namespace
+
+const std::vector<InputField>& CompensatorComponents() {
+    static const std::vector<InputField> c{InputField::Rco1, InputField::Rco2, InputField::Cco1,
+                                           InputField::Rgy1, InputField::Rgy2, InputField::Cgy};
+    return c;
+}
+
+const std::vector<InputField>& LowUpComponents() {
+    static const std::vector<InputField> c{InputField::Rlu1, InputField::Rlu2, InputField::Rlu3, InputField::Clu1};
+    return c;
+}
+
+OptimizeChoices DefaultOptimizeChoices(const DesignEditor& design) {
+    OptimizeChoices c;
+    c.fc = FormatSignificant(0.7 * BoxCutoff(design.Design()), 4);
+    c.q = "0.707";
+    const SweepSettings& s = design.Settings();
+    c.band_low = FormatSignificant(s.freq_low, 9);
+    c.band_high = FormatSignificant(s.freq_low * std::pow(10.0, s.decade_count), 9);
+    c.use_compensator = s.use_compensator || !s.use_low_up;
+    c.use_low_up = s.use_low_up;
+    if (c.use_compensator) c.free = CompensatorComponents();
+    if (c.use_low_up) c.free.insert(c.free.end(), LowUpComponents().begin(), LowUpComponents().end());
+    return c;
+}
+
+OptimizeSession::OptimizeSession(DesignEditor& design, std::function<void()> hold_reference,
+                                 std::function<void()> restore_reference)
+    : design_(design), hold_reference_(std::move(hold_reference)), restore_reference_(std::move(restore_reference)) {}
+
+OptimizeSession::~OptimizeSession() {
+    cancel_.store(true);
+    Join();
+}
+
+void OptimizeSession::Stop() {
+    cancel_.store(true);
+    Join();
+}
+
+void OptimizeSession::Join() {
+    if (worker_.joinable()) worker_.join();
+}
+
+bool OptimizeSession::Start(const OptimizeChoices& c, std::string& error) {
+    if (running_.load()) return false;
+    Join();
+    Restore();
+    OptimizeRequest r;
+    r.design = design_.Design();
+    r.settings = design_.Settings();
+    r.settings.use_compensator = c.use_compensator;
+    r.settings.use_low_up = c.use_low_up;
+    r.free = c.free;
+    r.series = c.series;
+    if (!ParsePositive(c.band_low, r.band_low) || !ParsePositive(c.band_high, r.band_high)) {
+        error = "The band takes two frequencies in Hz.";
+        return false;
+    }
+    if (c.target_file.empty()) {
+        if (!ParsePositive(c.fc, r.target.fc) || !ParsePositive(c.q, r.target.q)) {
+            error = "The target takes a cut-off frequency in Hz and a Q, both above 0.";
+            return false;
+        }
+    } else {
+        Measurement m;
+        FileError file_error;
+        if (!ReadMeasurementFile(c.target_file, m, file_error)) {
+            error = file_error.UserText();
+            return false;
+        }
+        r.target.from_file = true;
+        r.target.freq = std::move(m.freq);
+        r.target.level_db = std::move(m.value);
+    }
+    error = OptimizeProblem(r);
+    if (!error.empty()) return false;
+    request_ = std::move(r);
+    ok_ = false;
+    error_.clear();
+    cancel_.store(false);
+    progress_.store(0.0);
+    running_.store(true);
+    worker_ = std::thread([this] {
+        ok_ = OptimizeNetworks(request_, result_, error_, [this](double p) {
+            progress_.store(p);
+            return !cancel_.load();
+        });
+        running_.store(false);
+    });
+    return true;
+}
+
+bool OptimizeSession::Finish(std::vector<OptimizeReportLine>& report, std::string& error) {
+    Join();
+    if (!ok_) {
+        error = error_;
+        return false;
+    }
+    report = OptimizeReport(result_);
+    // The preview: the design as it stands held for comparison, then the
+    // result typed in, as Apply will leave it.
+    saved_texts_.clear();
+    std::vector<std::pair<InputField, std::string>> typed;
+    for (const auto& [field, value] : result_.rounded) {
+        saved_texts_.emplace_back(field, design_.FieldText(field));
+        typed.emplace_back(field, FormatSignificant(Info(field).conversion.ToShown(value), 9));
+    }
+    const SweepSettings& now = design_.Settings();
+    saved_compensator_ = now.use_compensator;
+    saved_low_up_ = now.use_low_up;
+    hold_reference_();
+    previewing_ = true;
+    if (now.use_compensator != request_.settings.use_compensator || now.use_low_up != request_.settings.use_low_up) {
+        design_.SetNetworks(request_.settings.use_compensator, request_.settings.use_low_up);
+    }
+    design_.TypeValuesAndRecalculate(typed);
+    return true;
+}
+
+void OptimizeSession::Apply() { previewing_ = false; }
+
+void OptimizeSession::Restore() {
+    if (!previewing_) return;
+    previewing_ = false;
+    const SweepSettings& now = design_.Settings();
+    if (now.use_compensator != saved_compensator_ || now.use_low_up != saved_low_up_) {
+        design_.SetNetworks(saved_compensator_, saved_low_up_);
+    }
+    design_.TypeValuesAndRecalculate(saved_texts_);
+    restore_reference_();
+}
+
+}  // namespace korvanel

@@ -1,0 +1,86 @@
+#pragma once
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "core/form/design_editor.h"
+#include "core/optimize/network_optimizer.h"
+
+// One visit to the "Optimize Networks" dialog: the request as the dialog
+// shows it, the optimisation running beside the toolkit's loop, the result
+// previewed in the windows, and Apply or a full restore.
+namespace korvanel {
+
+// The dialog's fields. Texts are as typed; an empty file name means the
+// closed-box high-pass target.
+struct OptimizeChoices {
+    std::string fc, q;        // Hz, -
+    std::string target_file;  // an FRD file instead of fc and Q
+    std::string band_low, band_high;
+    bool use_compensator = false, use_low_up = false;
+    std::vector<InputField> free;
+    ESeries series = ESeries::E24;
+};
+
+// The components each network brings.
+const std::vector<InputField>& CompensatorComponents();
+const std::vector<InputField>& LowUpComponents();
+
+// What the dialog starts with: target fc = 0.7 × the box's own cut-off and
+// Q 0.707, the current range as band, the networks as the main window has
+// them (the compensator alone when neither is on), all their components
+// free, E24.
+OptimizeChoices DefaultOptimizeChoices(const DesignEditor& design);
+
+class OptimizeSession {
+public:
+    // `hold_reference` keeps the current curves as the graph's reference
+    // while the preview shows; `restore_reference` puts back what was held
+    // before.
+    OptimizeSession(DesignEditor& design, std::function<void()> hold_reference,
+                    std::function<void()> restore_reference);
+    ~OptimizeSession();  // cancels and waits for a run still going
+    OptimizeSession(const OptimizeSession&) = delete;
+    OptimizeSession& operator=(const OptimizeSession&) = delete;
+
+    // Checks the choices and starts the optimisation in the background;
+    // false with a one-line message when they cannot run. Any preview is
+    // undone first.
+    bool Start(const OptimizeChoices& choices, std::string& error);
+    bool Running() const { return running_.load(); }
+    double Progress() const { return progress_.load(); }
+    // Asks a running optimisation to stop; Finish then reports "cancelled".
+    void Cancel() { cancel_.store(true); }
+    // Stops a run still going and waits for it, previewing nothing.
+    void Stop();
+    // After the run has ended (Running false): joins it and returns the
+    // report lines, or false with the message. A result is previewed: the
+    // current design held as reference, the result typed into the fields.
+    bool Finish(std::vector<OptimizeReportLine>& report, std::string& error);
+    // Keeps the previewed result.
+    void Apply();
+    // Puts every field, switch and the reference back as they were.
+    void Restore();
+
+private:
+    void Join();
+
+    DesignEditor& design_;
+    std::function<void()> hold_reference_, restore_reference_;
+    OptimizeRequest request_;
+    OptimizeResult result_;
+    std::string error_;
+    bool ok_ = false;
+    std::thread worker_;
+    std::atomic<bool> running_{false}, cancel_{false};
+    std::atomic<double> progress_{0.0};
+    // What a preview changed, to restore it.
+    bool previewing_ = false;
+    std::vector<std::pair<InputField, std::string>> saved_texts_;
+    bool saved_compensator_ = false, saved_low_up_ = false;
+};
+
+}  // namespace korvanel

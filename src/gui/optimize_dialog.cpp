@@ -1,0 +1,170 @@
+#include "optimize_dialog.h"
+
+#include <gtkmm/stock.h>
+#include <pangomm/fontdescription.h>
+
+#include <algorithm>
+
+namespace korvanel::gui {
+
+namespace {
+constexpr const char* kSeriesNames[] = {"exact", "E12", "E24", "E48", "E96"};
+}  // namespace
+
+OptimizeDialog::OptimizeDialog(Gtk::Window& parent, OptimizeSession& session, const OptimizeChoices& d)
+    : Gtk::Dialog("Optimize Networks", parent, true),
+      session_(session),
+      closed_box_(target_group_, "Closed-box high-pass, fc (Hz) and Q:"),
+      from_file_(target_group_, "Target curve from an FRD file:"),
+      use_compensator_("Use Compensator"),
+      use_low_up_("Use Low-Up"),
+      table_(8, 4),
+      optimize_("Optimize") {
+    set_border_width(8);
+    table_.set_row_spacings(4);
+    table_.set_col_spacings(6);
+    const auto label = [this](const char* text) -> Gtk::Label& {
+        labels_.push_back(std::make_unique<Gtk::Label>(text));
+        labels_.back()->set_alignment(0.0, 0.5);
+        return *labels_.back();
+    };
+    const Gtk::AttachOptions fill = Gtk::FILL;
+    fc_.set_text(d.fc);
+    q_.set_text(d.q);
+    fc_.set_name("OptFc");
+    q_.set_name("OptQ");
+    file_.set_name("OptTargetFile");
+    fc_.set_width_chars(8);
+    q_.set_width_chars(6);
+    table_.attach(closed_box_, 0, 2, 0, 1, fill, fill);
+    table_.attach(fc_, 2, 3, 0, 1, fill, fill);
+    table_.attach(q_, 3, 4, 0, 1, fill, fill);
+    table_.attach(from_file_, 0, 2, 1, 2, fill, fill);
+    table_.attach(file_, 2, 4, 1, 2, fill, fill);
+    band_low_.set_text(d.band_low);
+    band_high_.set_text(d.band_high);
+    band_low_.set_width_chars(8);
+    band_high_.set_width_chars(8);
+    table_.attach(label("Band from / to (Hz):"), 0, 2, 2, 3, fill, fill);
+    table_.attach(band_low_, 2, 3, 2, 3, fill, fill);
+    table_.attach(band_high_, 3, 4, 2, 3, fill, fill);
+    use_compensator_.set_active(d.use_compensator);
+    use_low_up_.set_active(d.use_low_up);
+    table_.attach(use_compensator_, 0, 1, 3, 4, fill, fill);
+    table_.attach(use_low_up_, 2, 3, 3, 4, fill, fill);
+    // The free components under their network, two columns each.
+    const auto add_free = [&](const std::vector<InputField>& fields, int column) {
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            free_.push_back(std::make_unique<Gtk::CheckButton>(std::string(Info(fields[i]).name)));
+            free_fields_.push_back(fields[i]);
+            free_.back()->set_active(std::find(d.free.begin(), d.free.end(), fields[i]) != d.free.end());
+            const int col = column + static_cast<int>(i % 2);
+            const int row = 4 + static_cast<int>(i / 2);
+            table_.attach(*free_.back(), col, col + 1, row, row + 1, fill, fill);
+        }
+    };
+    add_free(CompensatorComponents(), 0);
+    add_free(LowUpComponents(), 2);
+    table_.attach(label("Series:"), 0, 1, 7, 8, fill, fill);
+    for (const char* s : kSeriesNames) series_.append_text(s);
+    series_.set_active(static_cast<int>(d.series));
+    table_.attach(series_, 1, 2, 7, 8, fill, fill);
+    table_.attach(optimize_, 3, 4, 7, 8, fill, fill);
+
+    Gtk::VBox& box = *get_vbox();
+    box.set_spacing(6);
+    box.pack_start(table_, Gtk::PACK_SHRINK);
+    box.pack_start(progress_, Gtk::PACK_SHRINK);
+    result_.set_name("OptimizeResult");
+    result_.set_alignment(0.0, 0.0);
+    result_.set_selectable(true);
+    result_.modify_font(Pango::FontDescription("Monospace 9"));
+    box.pack_start(result_, Gtk::PACK_EXPAND_WIDGET);
+    add_button(Gtk::Stock::CANCEL, Gtk::RESPONSE_CANCEL);
+    apply_ = add_button(Gtk::Stock::APPLY, Gtk::RESPONSE_APPLY);
+    apply_->set_sensitive(false);
+
+    use_compensator_.signal_toggled().connect([this] { ShowNetworks(); });
+    use_low_up_.signal_toggled().connect([this] { ShowNetworks(); });
+    optimize_.signal_clicked().connect([this] { StartRun(); });
+    ShowNetworks();
+    show_all_children();
+}
+
+// A component counts only while its network is in the chain.
+void OptimizeDialog::ShowNetworks() {
+    for (std::size_t i = 0; i < free_.size(); ++i) {
+        const bool compensator = i < CompensatorComponents().size();
+        free_[i]->set_sensitive(compensator ? use_compensator_.get_active() : use_low_up_.get_active());
+    }
+}
+
+OptimizeChoices OptimizeDialog::Choices() const {
+    OptimizeChoices c;
+    c.fc = fc_.get_text();
+    c.q = q_.get_text();
+    if (from_file_.get_active()) c.target_file = file_.get_text();
+    c.band_low = band_low_.get_text();
+    c.band_high = band_high_.get_text();
+    c.use_compensator = use_compensator_.get_active();
+    c.use_low_up = use_low_up_.get_active();
+    for (std::size_t i = 0; i < free_.size(); ++i) {
+        if (free_[i]->get_active() && free_[i]->is_sensitive()) c.free.push_back(free_fields_[i]);
+    }
+    const int series = series_.get_active_row_number();
+    c.series = static_cast<ESeries>(series < 0 ? 2 : series);
+    return c;
+}
+
+void OptimizeDialog::StartRun() {
+    std::string error;
+    apply_->set_sensitive(false);
+    if (!session_.Start(Choices(), error)) {
+        result_.set_text(error);
+        return;
+    }
+    result_.set_text("Optimizing...");
+    table_.set_sensitive(false);
+    progress_.set_fraction(0.0);
+    // The run goes on beside the toolkit's loop; the windows stay live.
+    poll_ = Glib::signal_timeout().connect(sigc::mem_fun(*this, &OptimizeDialog::Poll), 50);
+}
+
+bool OptimizeDialog::Poll() {
+    progress_.set_fraction(std::clamp(session_.Progress(), 0.0, 1.0));
+    if (session_.Running()) return true;
+    table_.set_sensitive(true);
+    std::vector<OptimizeReportLine> report;
+    std::string error;
+    if (!session_.Finish(report, error)) {
+        result_.set_text(error);
+        return false;
+    }
+    progress_.set_fraction(1.0);
+    std::string text;
+    for (const OptimizeReportLine& l : report) {
+        std::string name = l.name;
+        name.resize(std::max<std::size_t>(name.size(), 14), ' ');
+        std::string value = l.value;
+        value.insert(0, value.size() < 14 ? 14 - value.size() : 0, ' ');
+        text += name + value + "  " + l.unit + "\n";
+    }
+    if (!text.empty()) text.pop_back();
+    result_.set_text(text);
+    apply_->set_sensitive(true);
+    return false;
+}
+
+void OptimizeDialog::Run() {
+    const int response = run();
+    poll_.disconnect();
+    hide();
+    if (response == Gtk::RESPONSE_APPLY) {
+        session_.Apply();
+    } else {
+        session_.Stop();
+        session_.Restore();
+    }
+}
+
+}  // namespace korvanel::gui
