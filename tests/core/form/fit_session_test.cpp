@@ -17,7 +17,14 @@ public:
     ParameterSet design;
     std::vector<std::pair<InputField, std::string>> typed;
     int recalculations = 0;
+    SweepSettings settings;
     const ParameterSet& Design() const override { return design; }
+    const SweepSettings& Settings() const override { return settings; }
+    std::string FieldText(InputField) const override { return ""; }
+    void SetNetworks(bool compensator, bool low_up) override {
+        settings.use_compensator = compensator;
+        settings.use_low_up = low_up;
+    }
     void TypeValuesAndRecalculate(const std::vector<std::pair<InputField, std::string>>& values) override {
         typed = values;
         ++recalculations;

@@ -93,6 +93,10 @@ public:
     void RunFitDialog(FitSession& session) override {
         if (fit_dialog) fit_dialog(session);
     }
+    std::function<void(OptimizeSession&, const OptimizeChoices&)> optimize_dialog;
+    void RunOptimizeDialog(OptimizeSession& session, const OptimizeChoices& defaults) override {
+        if (optimize_dialog) optimize_dialog(session, defaults);
+    }
 };
 
 struct GraphFixture : ::testing::Test {
@@ -415,7 +419,14 @@ class RecordingDesign : public DesignEditor {
 public:
     ParameterSet design;
     std::vector<std::pair<InputField, std::string>> typed;
+    SweepSettings settings;
     const ParameterSet& Design() const override { return design; }
+    const SweepSettings& Settings() const override { return settings; }
+    std::string FieldText(InputField) const override { return ""; }
+    void SetNetworks(bool compensator, bool low_up) override {
+        settings.use_compensator = compensator;
+        settings.use_low_up = low_up;
+    }
     void TypeValuesAndRecalculate(const std::vector<std::pair<InputField, std::string>>& values) override {
         typed = values;
     }

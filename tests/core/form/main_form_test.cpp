@@ -61,6 +61,11 @@ public:
         return !path.empty();
     }
     void ProcessPendingEvents() override { ++pending_events_processed; }
+    // As the boxes' own handlers do.
+    void SetNetworkSwitches(bool compensator, bool low_up) override {
+        if (form && form->Sweep().use_compensator != compensator) form->CbxUseCompensatorChange(compensator);
+        if (form && form->Sweep().use_low_up != low_up) form->CbxUseLowUpChange(low_up);
+    }
 };
 
 struct PlotSeen {

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/form/memory_fields.h"
+#include "core/form/optimize_session.h"
+#include "core/form/parameter_form.h"
+#include "core/text/number_text.h"
+
+namespace korvanel {
+namespace {
+
+// The design as the main window keeps it: fields typed into the form.
+class FormDesign : public DesignEditor {
+public:
+    ParameterForm form;
+    MemoryInputFields fields{form};
+    SweepSettings settings;
+    int recalculations = 0;
+    FormDesign() { form.WriteDefaults(fields); }
+    const ParameterSet& Design() const override { return form.Params(); }
+    void TypeValuesAndRecalculate(const std::vector<std::pair<InputField, std::string>>& values) override {
+        for (const auto& [f, text] : values) fields.WriteText(f, text);
+        form.UpdateCompensatorValues();
+        ++recalculations;
+    }
+    const SweepSettings& Settings() const override { return settings; }
+    std::string FieldText(InputField f) const override { return fields.Text(f); }
+    void SetNetworks(bool compensator, bool low_up) override {
+        settings.use_compensator = compensator;
+        settings.use_low_up = low_up;
+    }
+};
+
+struct SessionFixture : ::testing::Test {
+    FormDesign design;
+    int holds = 0, restores = 0;
+    OptimizeSession session{design, [this] { ++holds; }, [this] { ++restores; }};
+
+    void WaitForTheRun() {
+        for (int i = 0; i < 6000 && session.Running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_FALSE(session.Running());
+    }
+};
+
+TEST_F(SessionFixture, DefaultsFollowTheDesignAndItsSwitches) {
+    OptimizeChoices c = DefaultOptimizeChoices(design);
+    EXPECT_NEAR(ParseEditValue(c.fc), 0.7 * BoxCutoff(design.Design()), 0.01);
+    EXPECT_EQ(c.q, "0.707");
+    EXPECT_EQ(c.band_low, "1");
+    EXPECT_EQ(c.band_high, "1000");
+    // Neither network on: the compensator is offered.
+    EXPECT_TRUE(c.use_compensator);
+    EXPECT_FALSE(c.use_low_up);
+    EXPECT_EQ(c.free, CompensatorComponents());
+    EXPECT_EQ(c.series, ESeries::E24);
+    design.settings.use_low_up = true;
+    c = DefaultOptimizeChoices(design);
+    EXPECT_FALSE(c.use_compensator);
+    EXPECT_EQ(c.free, LowUpComponents());
+}
+
+TEST_F(SessionFixture, ChoicesThatCannotRunAreRefusedWithAMessage) {
+    const OptimizeChoices good = DefaultOptimizeChoices(design);
+    const struct {
+        const char* what;
+        OptimizeChoices choices;
+    } cases[] = {
+        {"band text", [&] { auto c = good; c.band_low = "low"; return c; }()},
+        {"fc", [&] { auto c = good; c.fc = "-3"; return c; }()},
+        {"Q", [&] { auto c = good; c.q = ""; return c; }()},
+        {"target file", [&] { auto c = good; c.target_file = "/no/such/target.frd"; return c; }()},
+        {"no network", [&] { auto c = good; c.use_compensator = false; return c; }()},
+        {"nothing free", [&] { auto c = good; c.free.clear(); return c; }()},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(session.Start(c.choices, error)) << c.what;
+        EXPECT_FALSE(error.empty()) << c.what;
+        EXPECT_FALSE(session.Running());
+    }
+    EXPECT_EQ(design.recalculations, 0);
+}
+
+TEST_F(SessionFixture, AResultIsPreviewedThenRestoredOrApplied) {
+    OptimizeChoices c = DefaultOptimizeChoices(design);
+    c.free = {InputField::Rco1, InputField::Cco1};
+    const std::string rco1 = design.FieldText(InputField::Rco1);
+    std::string error;
+    ASSERT_TRUE(session.Start(c, error)) << error;
+    WaitForTheRun();
+    std::vector<OptimizeReportLine> report;
+    ASSERT_TRUE(session.Finish(report, error)) << error;
+    ASSERT_GE(report.size(), 2u);
+    EXPECT_EQ(report[0].name, "Rco1");
+    // Previewed: the design as it was held, the result in the fields, the
+    // compensator switched in as the choices ask.
+    EXPECT_EQ(holds, 1);
+    EXPECT_EQ(design.FieldText(InputField::Rco1), report[0].value);
+    EXPECT_TRUE(design.settings.use_compensator);
+    session.Restore();
+    EXPECT_EQ(design.FieldText(InputField::Rco1), rco1);
+    EXPECT_FALSE(design.settings.use_compensator);
+    EXPECT_EQ(restores, 1);
+
+    ASSERT_TRUE(session.Start(c, error)) << error;
+    WaitForTheRun();
+    ASSERT_TRUE(session.Finish(report, error)) << error;
+    session.Apply();
+    session.Restore();  // nothing left to restore
+    EXPECT_EQ(design.FieldText(InputField::Rco1), report[0].value);
+    EXPECT_EQ(restores, 1);
+}
+
+TEST_F(SessionFixture, AStoppedRunPreviewsNothing) {
+    OptimizeChoices c = DefaultOptimizeChoices(design);
+    std::string error;
+    ASSERT_TRUE(session.Start(c, error)) << error;
+    session.Stop();
+    EXPECT_FALSE(session.Running());
+    session.Restore();
+    EXPECT_EQ(holds, 0);
+    EXPECT_EQ(design.recalculations, 0);
+}
+
+}  // namespace
+}  // namespace korvanel
