@@ -19,7 +19,7 @@ OptimizeDialog::OptimizeDialog(Gtk::Window& parent, OptimizeSession& session, co
       use_compensator_("Use Compensator"),
       use_low_up_("Use Low-Up"),
       table_(8, 4),
-      optimize_("Optimize") {
+      optimize_("_Optimize", true) {
     set_border_width(8);
     table_.set_row_spacings(4);
     table_.set_col_spacings(6);

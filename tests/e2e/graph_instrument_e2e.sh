@@ -182,6 +182,33 @@ else
   fail "fit dialog did not open"
 fi
 
+# Ctrl+O: "Optimize Networks" for the default target with the compensator,
+# E24; once the run is done Apply keeps the result, and every compensator
+# field shows a value of the E24 series.
+before=$(field_text TbxRco1)
+click_in "$GRAPH" 900 650
+xdotool key Escape ctrl+o
+if wait_window "Optimize Networks" 5 >/dev/null; then
+  sleep 0.5; xdotool key alt+o
+  for _ in $(seq 120); do
+    sleep 0.25; xdotool key alt+a
+    xdotool search --onlyvisible --name "Optimize Networks" >/dev/null 2>&1 || break
+  done
+  e24=" 10 11 12 13 15 16 18 20 22 24 27 30 33 36 39 43 47 51 56 62 68 75 82 91 "
+  bad=""
+  for f in TbxRco1 TbxRco2 TbxCco1 TbxRgy1 TbxRgy2 TbxCgy; do
+    v=$(field_text "$f")
+    m=$(printf '%s00' "$(echo "$v" | tr -d '.' | sed 's/^0*//')" | cut -c1-2)
+    case "$e24" in *" $m "*) ;; *) bad="$bad $f=$v" ;; esac
+  done
+  after=$(field_text TbxRco1)
+  [ -z "$bad" ] && [ "$after" != "$before" ] && pass "optimised E24 values applied (Rco1 $before -> $after)" \
+    || fail "after Apply: Rco1 $before -> $after, not E24:$bad"
+  shot "$GRAPH" optimized
+else
+  fail "optimize dialog did not open"
+fi
+
 kill "$APP_PID"; wait "$APP_PID" 2>/dev/null; APP_PID=""
 cp "$WORK/app.log" "$SHOTS/app.log" 2>/dev/null
 echo "$FAILS failure(s); screenshots in $SHOTS"
