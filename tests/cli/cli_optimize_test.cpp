@@ -16,8 +16,8 @@ using korvanel::testing::WriteBytes;
 TEST(CliOptimizeTest, ReportsAndTypesTheRoundedValues) {
     TempDir dir;
     const std::string param = (dir.path() / "opt.param").string();
-    const auto r = RunCli("--lowup --optimize fc=28,qt=0.707 --free Rlu2,Clu1 --series E12 --band 5-500 --write-param " +
-                          param + " --derived");
+    const auto r = RunCli("--lowup --optimize fc=28,qt=0.707 --free Rlu2,Clu1 --series E12 --band 5-500 "
+                          "--write-param " + param + " --derived");
     ASSERT_EQ(r.status, 0) << r.err;
     const auto lines = Lines(r.out);
     ASSERT_EQ(lines.size(), 6u + 12u);  // the report, then --derived
