@@ -125,7 +125,13 @@ bool CheckCombinations(const Options& out, bool fit_tuned, std::string& error) {
         error = "a fit reports on standard output, so --csv - cannot be used with it";
         return false;
     }
-    return true;
+    if (out.optimize.active && out.csv_path == "-") {
+        error = "--optimize reports on standard output, so --csv - cannot be used with it";
+        return false;
+    }
+    const SweepSettings settings = SettingsForRange(static_cast<std::size_t>(out.range_index), out.use_compensator,
+                                                    out.use_low_up, out.use_zobel);
+    return CheckOptimizeOptions(out.optimize, settings, error);
 }
 
 }  // namespace
@@ -218,6 +224,9 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
             if (!TakeValue(args, i, name, value, error)) return false;
             if (!ParseFitOption(name, value, out.fit, error)) return false;
             fit_tuned = fit_tuned || name == "--fit-keep" || name == "--fit-band";
+        } else if (IsOptimizeOption(name) && Is(a, name)) {
+            if (!TakeValue(args, i, name, value, error)) return false;
+            if (!ParseOptimizeOption(name, value, out.optimize, error)) return false;
         } else {
             error = "unknown option '" + a + "'";
             return false;
@@ -274,13 +283,19 @@ std::string UsageText() {
            "                    The fit runs after --param and --set and before every output,\n"
            "                    which shows the fitted design; its report goes to standard\n"
            "                    output (name, value, unit, tab-separated) before --derived\n"
+           +
+           OptimizeUsageText() +
+           "                    The optimisation runs after --param, --set and a fit and types\n"
+           "                    its rounded values into the fields before every output; its\n"
+           "                    report goes to standard output (name, value, unit) after the\n"
+           "                    fit's\n"
            "  --help            show this help\n"
            "\n"
            "Exit status: 0 on success, 1 when a file cannot be read or written, 2 on a usage\n"
-           "error. When --param, --reference, --measurement or a fit fails, nothing is\n"
-           "written. Every output file is written whole or not at all: an earlier file of\n"
-           "that name is replaced only by a complete new one, and only a regular file is\n"
-           "ever replaced.\n";
+           "error. When --param, --reference, --measurement, a fit or --optimize fails,\n"
+           "nothing is written. Every output file is written whole or not at all: an earlier\n"
+           "file of that name is replaced only by a complete new one, and only a regular\n"
+           "file is ever replaced.\n";
 }
 
 }  // namespace korvanel::cli

@@ -5,6 +5,7 @@
 
 #include "core/files/curve_export.h"
 #include "fit_command.h"
+#include "optimize_command.h"
 #include "core/graph/graph_scales.h"
 #include "core/graph/trace_colors.h"
 #include "core/model/frequency_range.h"
@@ -35,6 +36,7 @@ struct Options {
     std::string reference_path;  // parameter file of a design drawn as the reference in the pictures
     std::vector<std::string> measurement_paths;  // measurement files drawn in the pictures, at most 4
     FitOptions fit;  // the fit run after --param and --set, before any output
+    OptimizeOptions optimize;  // run after the fit, before any output
     ShownCurves show{};  // none: the grid alone
     bool white = false;
     ScalePositions scale = kDefaultScalePositions;

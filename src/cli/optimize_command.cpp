@@ -1,0 +1,193 @@
+#include "optimize_command.h"
+
+#include <cmath>
+#include <string_view>
+
+#include "core/measure/measurement_file.h"
+#include "core/optimize/optimize_report.h"
+#include "core/text/number_text.h"
+#include "core/text/significant_text.h"
+
+namespace korvanel::cli {
+
+namespace {
+
+std::vector<std::string> SplitAt(const std::string& s, char separator) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t at = s.find(separator, start);
+        parts.push_back(s.substr(start, at == std::string::npos ? std::string::npos : at - start));
+        if (at == std::string::npos) return parts;
+        start = at + 1;
+    }
+}
+
+bool PositiveNumber(std::string_view text, double& out) {
+    return ParseNumberToken(text, true, out) && std::isfinite(out) && out > 0;
+}
+
+// "fc=HZ,qt=Q" in either order, or else a file's path.
+bool ParseTarget(const std::string& value, OptimizeOptions& options, std::string& error) {
+    if (value.empty()) {
+        error = "--optimize needs a target: fc=HZ,qt=Q or a response file";
+        return false;
+    }
+    if (value.rfind("fc=", 0) != 0 && value.rfind("qt=", 0) != 0) {
+        options.target_path = value;
+        options.target.from_file = true;
+        return true;
+    }
+    double fc = 0, q = 0;
+    bool has_fc = false, has_q = false, ok = true;
+    for (const std::string& part : SplitAt(value, ',')) {
+        const std::string_view p(part);
+        if (p.substr(0, 3) == "fc=" && !has_fc) {
+            has_fc = ok = ok && PositiveNumber(p.substr(3), fc);
+        } else if (p.substr(0, 3) == "qt=" && !has_q) {
+            has_q = ok = ok && PositiveNumber(p.substr(3), q);
+        } else {
+            ok = false;
+        }
+    }
+    if (!ok || !has_fc || !has_q) {
+        error = "--optimize expects fc=HZ,qt=Q with positive numbers, or a response file, got '" + value + "'";
+        return false;
+    }
+    options.target.from_file = false;
+    options.target.fc = fc;
+    options.target.q = q;
+    return true;
+}
+
+bool ParseFree(const std::string& value, OptimizeOptions& options, std::string& error) {
+    options.free.clear();
+    for (const std::string& name : SplitAt(value, ',')) {
+        InputField f{};
+        if (!FindInputField(name, f)) {
+            error = "unknown field name '" + name + "' in --free";
+            return false;
+        }
+        options.free.push_back(f);
+    }
+    options.free_given = true;
+    return true;
+}
+
+// Splits "LOW-HIGH" at the dash that is no exponent's sign.
+bool ParseBand(const std::string& value, OptimizeOptions& options, std::string& error) {
+    std::size_t dash = std::string::npos;
+    for (std::size_t i = 1; i < value.size() && dash == std::string::npos; ++i) {
+        if (value[i] == '-' && value[i - 1] != 'e' && value[i - 1] != 'E') dash = i;
+    }
+    double low = 0, high = 0;
+    const bool ok = dash != std::string::npos &&
+                    ParseNumberToken(std::string_view(value).substr(0, dash), true, low) &&
+                    ParseNumberToken(std::string_view(value).substr(dash + 1), true, high) &&
+                    std::isfinite(low) && std::isfinite(high);
+    if (!ok) {
+        error = "--band expects LOW-HIGH in Hz, got '" + value + "'";
+        return false;
+    }
+    options.band_given = true;
+    options.band_low = low;
+    options.band_high = high;
+    return true;
+}
+
+OptimizeRequest RequestOf(const OptimizeOptions& options, const SweepSettings& settings, const ParameterSet& design) {
+    OptimizeRequest r;
+    r.design = design;
+    r.settings = settings;
+    r.target = options.target;
+    r.band_low = options.band_given ? options.band_low : SweepLow(settings);
+    r.band_high = options.band_given ? options.band_high : SweepHigh(settings);
+    r.free = options.free_given ? options.free : NetworkComponents(settings);
+    r.series = options.series;
+    return r;
+}
+
+}  // namespace
+
+bool IsOptimizeOption(const std::string& arg) {
+    return arg == "--optimize" || arg == "--free" || arg == "--series" || arg == "--band";
+}
+
+bool ParseOptimizeOption(const std::string& arg, const std::string& value, OptimizeOptions& options,
+                         std::string& error) {
+    if (arg == "--optimize") {
+        options.active = true;
+        return ParseTarget(value, options, error);
+    }
+    options.tuned = true;
+    if (arg == "--free") return ParseFree(value, options, error);
+    if (arg == "--band") return ParseBand(value, options, error);
+    if (arg == "--series") {
+        if (!FindSeries(value, options.series)) {
+            error = "unknown series '" + value + "' (one of exact, E12, E24, E48, E96)";
+            return false;
+        }
+        return true;
+    }
+    error = "unknown option '" + arg + "'";
+    return false;
+}
+
+bool CheckOptimizeOptions(const OptimizeOptions& options, const SweepSettings& settings, std::string& error) {
+    if (!options.active) {
+        if (options.tuned) error = "--free, --series and --band need --optimize";
+        return !options.tuned;
+    }
+    // The target's own checks wait for its file; the usage checks run on a stand-in.
+    OptimizeRequest r = RequestOf(options, settings, ParameterSet{});
+    r.target = OptimizeTarget{};
+    r.target.fc = r.target.q = 1.0;
+    for (InputField f : r.free) r.design.Input(f) = 1.0;
+    const std::string problem = OptimizeProblem(r);
+    if (!problem.empty()) error = "--optimize: " + problem;
+    return problem.empty();
+}
+
+const char* OptimizeUsageText() {
+    return "  --optimize TARGET find the values of the networks switched in (--compensator,\n"
+           "                    --lowup) that bring the Spl closest to TARGET: fc=HZ,qt=Q (a\n"
+           "                    closed-box high-pass of order 2) or a response file (.frd, dB),\n"
+           "                    up to a constant level\n"
+           "  --free NAME,...   the components it may change (default: every component of\n"
+           "                    the networks switched in)\n"
+           "  --series S        round the values to the series S: exact, E12, E24 (default),\n"
+           "                    E48, E96\n"
+           "  --band LOW-HIGH   the band in Hz compared with the target (default: the sweep\n"
+           "                    range)\n";
+}
+
+bool RunOptimize(const OptimizeOptions& options, const SweepSettings& settings, ParameterForm& form,
+                 InputFieldsView& fields, std::ostream& report, std::string& error) {
+    OptimizeOptions resolved = options;
+    if (options.target.from_file) {
+        if (MeasurementKindOf(options.target_path) != MeasurementKind::Response) {
+            error = options.target_path + ": the target takes a response file (.frd), not an impedance";
+            return false;
+        }
+        Measurement m;
+        FileError err;
+        if (!ReadMeasurementFile(options.target_path, m, err)) {
+            error = err.UserText();
+            return false;
+        }
+        resolved.target.freq = std::move(m.freq);
+        resolved.target.level_db = std::move(m.value);
+    }
+    form.UpdateCompensatorValues();
+    OptimizeResult result;
+    if (!OptimizeNetworks(RequestOf(resolved, settings, form.Params()), result, error)) return false;
+    for (const auto& [f, v] : result.rounded) {
+        fields.WriteText(f, FormatSignificant(Info(f).conversion.ToShown(v), 9));
+    }
+    for (const OptimizeReportLine& l : OptimizeReport(result)) {
+        report << l.name << '\t' << l.value << '\t' << l.unit << '\n';
+    }
+    return true;
+}
+
+}  // namespace korvanel::cli

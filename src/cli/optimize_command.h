@@ -1,0 +1,49 @@
+#pragma once
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "core/form/parameter_form.h"
+#include "core/model/frequency_range.h"
+#include "core/optimize/network_optimizer.h"
+
+// The command line's optimisation of the networks' values for a target
+// response, typed into the input fields as a user types them.
+namespace korvanel::cli {
+
+struct OptimizeOptions {
+    bool active = false;          // --optimize given
+    OptimizeTarget target;        // fc and Q of "fc=HZ,qt=Q"; for a file, filled by RunOptimize
+    std::string target_path;      // the FRD file of the target, or empty
+    bool free_given = false;
+    std::vector<InputField> free; // --free; every component of the switched-in networks when not given
+    ESeries series = ESeries::E24;
+    bool band_given = false;
+    double band_low = 0.0, band_high = 0.0;  // Hz; the sweep range when not given
+    bool tuned = false;           // --free, --series or --band given
+};
+
+// Whether `arg` is one of --optimize, --free, --series, --band (each takes a value).
+bool IsOptimizeOption(const std::string& arg);
+
+// Takes an optimisation option and its value. False with a one-line usage message in `error` when the
+// value is malformed.
+bool ParseOptimizeOption(const std::string& arg, const std::string& value, OptimizeOptions& options,
+                         std::string& error);
+
+// The checks that need every option: --free, --series, --band without --optimize; no network switched
+// in; a free name not of a switched-in network; a band empty or outside the sweep range. False with a
+// one-line usage message.
+bool CheckOptimizeOptions(const OptimizeOptions& options, const SweepSettings& settings, std::string& error);
+
+// The lines of the help text for the optimisation options.
+const char* OptimizeUsageText();
+
+// Reads a file target, optimises the design in the form with the networks of `settings`, types the
+// rounded values into `fields` (display unit, 9 significant digits) and writes the report lines to
+// `report`: name, value, unit, tab-separated. False with a one-line message in `error`, nothing typed
+// and nothing written, when the target file cannot be read or the optimisation fails.
+bool RunOptimize(const OptimizeOptions& options, const SweepSettings& settings, ParameterForm& form,
+                 InputFieldsView& fields, std::ostream& report, std::string& error);
+
+}  // namespace korvanel::cli

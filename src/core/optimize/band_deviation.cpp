@@ -1,0 +1,62 @@
+#include "core/optimize/band_deviation.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/model/frequency_grid.h"
+
+namespace korvanel {
+
+BandDeviation::BandDeviation(const SweepSettings& settings, const OptimizeTarget& target, double band_low,
+                             double band_high)
+    : settings_(settings) {
+    for (std::size_t i = 0; i < kSweepPoints; ++i) {
+        const double f = SweepFrequency(settings.freq_low, settings.decade_count, static_cast<int>(i));
+        if (!(f >= band_low && f <= band_high)) continue;
+        const double level = TargetLevel(target, f);
+        if (!std::isfinite(level)) continue;
+        index_.push_back(i);
+        target_.push_back(level);
+    }
+    residual_.resize(index_.size());
+}
+
+void BandDeviation::Residuals(const ParameterSet& design, double* out) {
+    sweeper_.Sweep(design, settings_, *curves_);
+    const Samples& spl = curves_->Amp(Curve::Spl);
+    double sum = 0.0;
+    for (std::size_t k = 0; k < index_.size(); ++k) {
+        out[k] = spl[index_[k]] - target_[k];
+        sum += out[k];
+    }
+    const double c = sum / static_cast<double>(index_.size());
+    for (std::size_t k = 0; k < index_.size(); ++k) out[k] -= c;
+}
+
+Deviation BandDeviation::Of(const ParameterSet& design) {
+    if (index_.empty()) return {NAN, NAN};
+    Residuals(design, residual_.data());
+    double max = 0.0, squares = 0.0;
+    for (double r : residual_) {
+        max = std::max(max, std::fabs(r));
+        squares += r * r;
+        if (!std::isfinite(r)) max = NAN;
+    }
+    return {max, std::sqrt(squares / static_cast<double>(residual_.size()))};
+}
+
+double BandDeviation::SumOfSquares(const ParameterSet& design) {
+    if (index_.empty()) return NAN;
+    Residuals(design, residual_.data());
+    double squares = 0.0;
+    for (double r : residual_) squares += r * r;
+    return squares;
+}
+
+Deviation DeviationOf(const ParameterSet& design, const SweepSettings& settings, const OptimizeTarget& target,
+                      double band_low, double band_high) {
+    BandDeviation band(settings, target, band_low, band_high);
+    return band.Of(design);
+}
+
+}  // namespace korvanel

@@ -1,0 +1,22 @@
+#include "core/optimize/optimize_report.h"
+
+#include "core/text/significant_text.h"
+
+namespace korvanel {
+
+std::vector<OptimizeReportLine> OptimizeReport(const OptimizeResult& r) {
+    std::vector<OptimizeReportLine> lines;
+    for (const auto& [field, value] : r.rounded) {
+        const InputFieldInfo& info = Info(field);
+        lines.push_back({std::string(info.name), FormatSignificant(info.conversion.ToShown(value), 9),
+                         std::string(info.unit)});
+    }
+    auto db = [&lines](const char* name, double v) { lines.push_back({name, FormatSignificant(v, 9), "dB"}); };
+    db("max_dev", r.result.max_dev);
+    db("rms_dev", r.result.rms_dev);
+    db("start_max_dev", r.start.max_dev);
+    db("start_rms_dev", r.start.rms_dev);
+    return lines;
+}
+
+}  // namespace korvanel

@@ -1,0 +1,27 @@
+#pragma once
+#include <vector>
+
+#include "core/model/parameter_set.h"
+
+// The response the networks are to give the whole chain: a closed-box
+// high-pass of order 2, or a measured or computed response read from a file.
+namespace korvanel {
+
+struct OptimizeTarget {
+    bool from_file = false;
+    double fc = 0.0, q = 0.0;                // closed-box high-pass of order 2
+    std::vector<double> freq, level_db;      // from_file: an FRD's levels
+};
+
+// The target's level in dB at f: 20·log10|H(jω)| with H(s) = s²/(s² + s·ωc/Q + ωc²), or the file's
+// level linear in log f; NaN outside a file's frequencies.
+double TargetLevel(const OptimizeTarget& t, double f);
+
+// The box's own cut-off from the fields' values (fc of the driver in its closed box, as the program's
+// Qtc/Ctot computations imply: read parameter_form.cpp); the default target is 0.7 × this, Q 0.707.
+double BoxCutoff(const ParameterSet& design);
+
+// The target a designer starts from: 0.7 × BoxCutoff, Q 0.707.
+OptimizeTarget DefaultTarget(const ParameterSet& design);
+
+}  // namespace korvanel
