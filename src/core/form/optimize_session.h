@@ -8,6 +8,7 @@
 
 #include "core/form/design_editor.h"
 #include "core/optimize/network_optimizer.h"
+#include "core/optimize/optimize_report.h"
 
 // One visit to the "Optimize Networks" dialog: the request as the dialog
 // shows it, the optimisation running beside the toolkit's loop, the result
