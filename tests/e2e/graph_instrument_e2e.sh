@@ -186,10 +186,13 @@ fi
 # E24; once the run is done Apply keeps the result, and every compensator
 # field shows a value of the E24 series.
 before=$(field_text TbxRco1)
+click_in "$MAIN" $((210 + 2 + 31 + 25)) $((528 + 14 + 11))  # "Spl Spkr+box"
 click_in "$GRAPH" 900 650
 xdotool key Escape ctrl+o
 if wait_window "Optimize Networks" 5 >/dev/null; then
   sleep 0.5; xdotool key alt+o
+  sleep 3
+  shot "$(xdotool search --onlyvisible --name "Optimize Networks" | head -1)" optimize_dialog
   for _ in $(seq 120); do
     sleep 0.25; xdotool key alt+a
     xdotool search --onlyvisible --name "Optimize Networks" >/dev/null 2>&1 || break

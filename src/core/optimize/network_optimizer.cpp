@@ -179,9 +179,12 @@ bool Solve(const OptimizeRequest& r, BandDeviation& band, Candidate& candidate, 
 }
 
 // Rounds to the series and steps the values through it while a step lowers
-// the sum, the best step of each pass first. False when cancelled.
+// the sum, the best step of each pass first. A step stays within the series
+// values nearest start/100 and start×100, the range the solve searched: a
+// value the model barely feels (a resistor in series with a large one) would
+// otherwise walk off without end. False when cancelled.
 bool SeriesSearch(ESeries series, BandDeviation& band, Candidate& candidate, Progress& progress, int stages,
-                  std::vector<double>& values) {
+                  const std::vector<double>& starts, std::vector<double>& values) {
     for (double& v : values) v = RoundToSeries(v, series);
     if (series == ESeries::Exact) return true;
     double sum = Evaluate(band, candidate, progress, values);
@@ -193,6 +196,9 @@ bool SeriesSearch(ESeries series, BandDeviation& band, Candidate& candidate, Pro
             for (int steps : {1, -1}) {
                 std::vector<double> trial = values;
                 trial[k] = SeriesNeighbour(values[k], series, steps);
+                const double lowest = RoundToSeries(starts[k] / 100.0, series);
+                const double highest = RoundToSeries(starts[k] * 100.0, series);
+                if (trial[k] < lowest * (1 - 1e-12) || trial[k] > highest * (1 + 1e-12)) continue;
                 const double s = Evaluate(band, candidate, progress, trial);
                 if (progress.Cancelled()) return false;
                 if (s < best_sum) {
@@ -239,7 +245,9 @@ bool OptimizeNetworks(const OptimizeRequest& request, OptimizeResult& out, std::
     bool done = Solve(request, band, candidate, progress, stages, exact);
     if (done) {
         rounded = exact;
-        done = SeriesSearch(request.series, band, candidate, progress, stages, rounded);
+        std::vector<double> starts;
+        for (InputField f : request.free) starts.push_back(request.design.Input(f));
+        done = SeriesSearch(request.series, band, candidate, progress, stages, starts, rounded);
     }
     if (!done) {
         error = "cancelled";

@@ -204,6 +204,23 @@ TEST(NetworkOptimizerTest, SeriesValuesNoWorseThanPlainRounding) {
     ExpectDeviationsOfTheValues(r, out);
 }
 
+// The series search steps only as far as the solve searched: within the
+// series values nearest start/100 and start×100, even for a value the
+// response barely feels (Rco2 with the compensator alone ran off to 1e14).
+TEST(NetworkOptimizerTest, SeriesSearchStaysWithinTheSearchedRange) {
+    for (const auto& [compensator, low_up] : {std::pair{true, false}, std::pair{false, true}, std::pair{true, true}}) {
+        OptimizeRequest r = DefaultRequest(compensator, low_up);
+        OptimizeResult out;
+        std::string error;
+        ASSERT_TRUE(OptimizeNetworks(r, out, error)) << error;
+        for (const auto& [f, v] : out.rounded) {
+            const double start = r.design.Input(f);
+            EXPECT_GE(v, RoundToSeries(start / 100.0, r.series) * (1 - 1e-12)) << Info(f).name;
+            EXPECT_LE(v, RoundToSeries(start * 100.0, r.series) * (1 + 1e-12)) << Info(f).name;
+        }
+    }
+}
+
 TEST(NetworkOptimizerTest, ProgressRisesWithinZeroToOne) {
     OptimizeRequest r = DefaultRequest(false, true);
     r.series = ESeries::E12;
