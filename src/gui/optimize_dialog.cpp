@@ -134,23 +134,13 @@ bool OptimizeDialog::Poll() {
     progress_.set_fraction(std::clamp(session_.Progress(), 0.0, 1.0));
     if (session_.Running()) return true;
     table_.set_sensitive(true);
-    std::vector<OptimizeReportLine> report;
-    std::string error;
-    if (!session_.Finish(report, error)) {
+    std::string table, error;
+    if (!session_.Finish(table, error)) {
         result_.set_text(error);
         return false;
     }
     progress_.set_fraction(1.0);
-    std::string text;
-    for (const OptimizeReportLine& l : report) {
-        std::string name = l.name;
-        name.resize(std::max<std::size_t>(name.size(), 14), ' ');
-        std::string value = l.value;
-        value.insert(0, value.size() < 14 ? 14 - value.size() : 0, ' ');
-        text += name + value + "  " + l.unit + "\n";
-    }
-    if (!text.empty()) text.pop_back();
-    result_.set_text(text);
+    result_.set_text(table);
     apply_->set_sensitive(true);
     return false;
 }

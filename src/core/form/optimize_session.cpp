@@ -1,6 +1,8 @@
 #include "core/form/optimize_session.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "core/measure/measurement_file.h"
 #include "core/text/number_text.h"
@@ -112,13 +114,37 @@ bool OptimizeSession::Start(const OptimizeChoices& c, std::string& error) {
     return true;
 }
 
-bool OptimizeSession::Finish(std::vector<OptimizeReportLine>& report, std::string& error) {
+std::string ResultTable(const OptimizeResult& r) {
+    const auto row = [](std::string_view name, const std::string& a, const std::string& b, std::string_view unit) {
+        std::string line(name);
+        line.resize(std::max<std::size_t>(line.size(), 9), ' ');
+        line.append(a.size() < 14 ? 14 - a.size() : 0, ' ');
+        line += a;
+        line.append(b.size() < 14 ? 14 - b.size() : 0, ' ');
+        line += b;
+        if (!unit.empty()) line += "  " + std::string(unit);
+        return line + "\n";
+    };
+    std::string table = row("", "exact", "rounded", "");
+    for (std::size_t k = 0; k < r.rounded.size() && k < r.exact.size(); ++k) {
+        const InputFieldInfo& info = Info(r.rounded[k].first);
+        table += row(info.name, FormatSignificant(info.conversion.ToShown(r.exact[k].second), 6),
+                     FormatSignificant(info.conversion.ToShown(r.rounded[k].second), 6), info.unit);
+    }
+    table += row("", "before", "after", "");
+    table += row("max_dev", FormatSignificant(r.start.max_dev, 4), FormatSignificant(r.result.max_dev, 4), "dB");
+    table += row("rms_dev", FormatSignificant(r.start.rms_dev, 4), FormatSignificant(r.result.rms_dev, 4), "dB");
+    table.pop_back();
+    return table;
+}
+
+bool OptimizeSession::Finish(std::string& table, std::string& error) {
     Join();
     if (!ok_) {
         error = error_;
         return false;
     }
-    report = OptimizeReport(result_);
+    table = ResultTable(result_);
     // The preview: the design as it stands held for comparison, then the
     // result typed in, as Apply will leave it.
     saved_texts_.clear();

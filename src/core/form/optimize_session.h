@@ -36,6 +36,11 @@ const std::vector<InputField>& LowUpComponents();
 // free, E24.
 OptimizeChoices DefaultOptimizeChoices(const DesignEditor& design);
 
+// The result for the dialog, one line per row, columns aligned: each free
+// component's exact and rounded value in its field's unit, then max_dev and
+// rms_dev before and after, in dB.
+std::string ResultTable(const OptimizeResult& result);
+
 class OptimizeSession {
 public:
     // `hold_reference` keeps the current curves as the graph's reference
@@ -58,9 +63,11 @@ public:
     // Stops a run still going and waits for it, previewing nothing.
     void Stop();
     // After the run has ended (Running false): joins it and returns the
-    // report lines, or false with the message. A result is previewed: the
-    // current design held as reference, the result typed into the fields.
-    bool Finish(std::vector<OptimizeReportLine>& report, std::string& error);
+    // result as a table (ResultTable), or false with the message. A result
+    // is previewed: the current design held as reference, the result typed
+    // into the fields.
+    bool Finish(std::string& table, std::string& error);
+    const OptimizeResult& Result() const { return result_; }
     // Keeps the previewed result.
     void Apply();
     // Puts every field, switch and the reference back as they were.

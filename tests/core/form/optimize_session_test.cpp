@@ -93,10 +93,15 @@ TEST_F(SessionFixture, AResultIsPreviewedThenRestoredOrApplied) {
     std::string error;
     ASSERT_TRUE(session.Start(c, error)) << error;
     WaitForTheRun();
-    std::vector<OptimizeReportLine> report;
-    ASSERT_TRUE(session.Finish(report, error)) << error;
+    std::string table;
+    ASSERT_TRUE(session.Finish(table, error)) << error;
+    const std::vector<OptimizeReportLine> report = OptimizeReport(session.Result());
     ASSERT_GE(report.size(), 2u);
     EXPECT_EQ(report[0].name, "Rco1");
+    // The table: exact and rounded per component, deviations before and after.
+    EXPECT_EQ(table.rfind(std::string(18, ' ') + "exact       rounded\nRco1 ", 0), 0u) << table;
+    EXPECT_NE(table.find("\n" + std::string(17, ' ') + "before         after\nmax_dev "), std::string::npos) << table;
+    EXPECT_NE(table.find(" kOhm\nCco1 "), std::string::npos) << table;
     // Previewed: the design as it was held, the result in the fields, the
     // compensator switched in as the choices ask.
     EXPECT_EQ(holds, 1);
@@ -109,7 +114,7 @@ TEST_F(SessionFixture, AResultIsPreviewedThenRestoredOrApplied) {
 
     ASSERT_TRUE(session.Start(c, error)) << error;
     WaitForTheRun();
-    ASSERT_TRUE(session.Finish(report, error)) << error;
+    ASSERT_TRUE(session.Finish(table, error)) << error;
     session.Apply();
     session.Restore();  // nothing left to restore
     EXPECT_EQ(design.FieldText(InputField::Rco1), report[0].value);
