@@ -16,6 +16,7 @@ OptimizeDialog::OptimizeDialog(Gtk::Window& parent, OptimizeSession& session, co
       session_(session),
       closed_box_(target_group_, "Closed-box high-pass, fc (Hz) and Q:"),
       from_file_(target_group_, "Target curve from an FRD file:"),
+      file_("Target FRD file", Gtk::FILE_CHOOSER_ACTION_OPEN),
       use_compensator_("Use Compensator"),
       use_low_up_("Use Low-Up"),
       table_(8, 4),
@@ -34,6 +35,7 @@ OptimizeDialog::OptimizeDialog(Gtk::Window& parent, OptimizeSession& session, co
     fc_.set_name("OptFc");
     q_.set_name("OptQ");
     file_.set_name("OptTargetFile");
+    file_.set_current_folder(Glib::get_current_dir());
     fc_.set_width_chars(8);
     q_.set_width_chars(6);
     table_.attach(closed_box_, 0, 2, 0, 1, fill, fill);
@@ -103,7 +105,11 @@ OptimizeChoices OptimizeDialog::Choices() const {
     OptimizeChoices c;
     c.fc = fc_.get_text();
     c.q = q_.get_text();
-    if (from_file_.get_active()) c.target_file = file_.get_text();
+    if (from_file_.get_active()) {
+        c.target_file = file_.get_filename();
+        // Chosen nothing: a name no file has, so the reader says so.
+        if (c.target_file.empty()) c.target_file = "(no file chosen)";
+    }
     c.band_low = band_low_.get_text();
     c.band_high = band_high_.get_text();
     c.use_compensator = use_compensator_.get_active();

@@ -5,6 +5,7 @@
 #include <gtkmm/comboboxtext.h>
 #include <gtkmm/dialog.h>
 #include <gtkmm/entry.h>
+#include <gtkmm/filechooserbutton.h>
 #include <gtkmm/label.h>
 #include <gtkmm/progressbar.h>
 #include <gtkmm/radiobutton.h>
@@ -36,7 +37,8 @@ private:
     OptimizeSession& session_;
     Gtk::RadioButtonGroup target_group_;
     Gtk::RadioButton closed_box_, from_file_;
-    Gtk::Entry fc_, q_, file_, band_low_, band_high_;
+    Gtk::Entry fc_, q_, band_low_, band_high_;
+    Gtk::FileChooserButton file_;
     Gtk::CheckButton use_compensator_, use_low_up_;
     std::vector<std::unique_ptr<Gtk::CheckButton>> free_;
     std::vector<InputField> free_fields_;
