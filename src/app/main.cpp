@@ -1,14 +1,39 @@
 #include <gtk/gtk.h>
 #include <gtkmm/main.h>
 
+#include <iostream>
+#include <string>
+#include <vector>
+
 #include "gui/application.h"
+#include "program_arguments.h"
 
 int main(int argc, char** argv) {
+    using korvanel::app::ProgramArguments;
+    // --help and --version answer before the toolkit wants a display.
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--") break;
+        if (a == "--help" || a == "-h") {
+            std::cout << korvanel::app::ProgramUsage();
+            return 0;
+        }
+        if (a == "--version") {
+            std::cout << "korvanel " KORVANEL_VERSION "\n";
+            return 0;
+        }
+    }
     // GTK would switch the numeric locale at start; every number the program
     // shows or reads is its own business, so the toolkit leaves it alone.
     gtk_disable_setlocale();
     Gtk::Main kit(argc, argv, false);
-    korvanel::gui::Application app;
+    ProgramArguments args;
+    std::string error;
+    if (!korvanel::app::ParseProgramArguments(std::vector<std::string>(argv + 1, argv + argc), args, error)) {
+        std::cerr << "korvanel: " << error << '\n';
+        return 2;
+    }
+    korvanel::gui::Application app(args.file);
     kit.run(app.Main());
     return 0;
 }

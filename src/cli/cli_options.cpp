@@ -144,6 +144,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
         std::string value;
         if (a == "--help" || a == "-h") {
             out.help = true;
+        } else if (a == "--version") {
+            out.version = true;
         } else if (Is(a, "--set")) {
             if (!TakeValue(args, i, "--set", value, error)) return false;
             const auto eq = value.find('=');
@@ -290,6 +292,7 @@ std::string UsageText() {
            "                    report goes to standard output (name, value, unit) after the\n"
            "                    fit's\n"
            "  --help            show this help\n"
+           "  --version         show the program's version\n"
            "\n"
            "Exit status: 0 on success, 1 when a file cannot be read or written, 2 on a usage\n"
            "error. When --param, --reference, --measurement, a fit or --optimize fails,\n"

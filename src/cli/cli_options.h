@@ -41,6 +41,7 @@ struct Options {
     bool white = false;
     ScalePositions scale = kDefaultScalePositions;
     bool help = false;
+    bool version = false;
 };
 
 // Parses the arguments after the program name. On a usage error returns

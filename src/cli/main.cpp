@@ -241,5 +241,9 @@ int main(int argc, char** argv) {
         std::cout << korvanel::cli::UsageText();
         return 0;
     }
+    if (opt.version) {
+        std::cout << "korvanel-cli " KORVANEL_VERSION "\n";
+        return 0;
+    }
     return Run(opt);
 }

@@ -18,7 +18,7 @@ void Report(const std::string& text) {
 }
 }  // namespace
 
-Application::Application() {
+Application::Application(const std::string& start_file) {
     main_window_ = std::make_unique<MainWindow>();
 
     // The graph window comes first: its scales are read from the settings
@@ -39,6 +39,7 @@ Application::Application() {
     main_form_->FormCreate();
     graph_window_->show();
     main_window_->show();
+    if (!start_file.empty()) main_form_->OpenAtStart(start_file);
 }
 
 Application::~Application() {

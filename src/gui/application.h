@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include "core/form/disk_parameter_files.h"
 #include "core/form/graph_form.h"
@@ -13,7 +14,8 @@ namespace korvanel::gui {
 // order the program starts up, and torn down at its end.
 class Application {
 public:
-    Application();
+    // `start_file`: a parameter file to open at start, or "".
+    explicit Application(const std::string& start_file = "");
     ~Application();
     Gtk::Window& Main() { return *main_window_; }
 

@@ -48,6 +48,12 @@ TEST(CliTest, CsvHeaderRowsAndValues) {
     EXPECT_EQ(lines[1].substr(0, 5), "0,10,");
 }
 
+TEST(CliTest, Version) {
+    const auto r = RunCli("--version");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "korvanel-cli " KORVANEL_VERSION "\n");
+}
+
 TEST(CliTest, SetAndDerived) {
     Result r = RunCli("--derived");
     ASSERT_EQ(r.status, 0);
@@ -205,7 +211,7 @@ TEST(CliTest, ExportWritesTheSweepOfTheRun) {
     for (const auto& c : cases) {
         const std::vector<std::string> lines = Lines(ReadBytes(dir / c.file));
         ASSERT_EQ(lines.size(), 1006u) << c.file;
-        EXPECT_EQ(lines[0], "* Korvanel 1.0");
+        EXPECT_EQ(lines[0], "* Korvanel 1.1.0");
         EXPECT_EQ(lines[1], c.caption);
         EXPECT_EQ(lines[2], "* Design: Defaults");
         EXPECT_EQ(lines[3], "* Range: 10-1000 Hz");

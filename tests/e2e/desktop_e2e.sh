@@ -116,6 +116,27 @@ if [ "$(cat "$WORK/LogGraph.settings" 2>/dev/null | tr '\n' ' ')" = "2 0 10 3 4 
 else
   fail "LogGraph.settings: $(cat "$WORK/LogGraph.settings" 2>/dev/null | tr '\n' ' ')"
 fi
+# A parameter file named at start opens as "Open..." would open it; one that
+# cannot be read is reported and the program goes on with the defaults.
+"$APP" "$WORK/e2e.param" >>"$WORK/app.log" 2>&1 &
+APP_PID=$!
+if wait_window "Korvanel V 1.0 ..../e2e.param" 10 >/dev/null; then
+  pass "started with e2e.param"
+else
+  fail "korvanel e2e.param: no window names the file"
+fi
+kill "$APP_PID"; wait "$APP_PID" 2>/dev/null
+"$APP" "$WORK/missing.param" >>"$WORK/app.log" 2>&1 &
+APP_PID=$!
+if ERR=$(wait_window "^Korvanel$" 10); then
+  pass "error dialog for a missing start file"
+  xdotool windowactivate --sync "$(echo "$ERR" | head -1)" key Return 2>/dev/null
+  wait_window "Korvanel V 1.0 .... Defaults" 10 >/dev/null && pass "defaults after the error" \
+    || fail "no Defaults window after the error"
+else
+  fail "no error dialog for a missing start file"
+fi
+kill "$APP_PID"; wait "$APP_PID" 2>/dev/null; APP_PID=""
 cp "$WORK/app.log" "$SHOTS/app.log" 2>/dev/null
 echo "$FAILS failure(s); screenshots in $SHOTS"
 [ "$FAILS" = 0 ]

@@ -133,24 +133,31 @@ std::string MainForm::DesignName() const {
     return name;
 }
 
-void MainForm::ButtOpenClick() {
-    std::string path;
-    if (!view_.ChooseFileToOpen(files_.CurrentFolder(), path)) return;  // a cancel changes nothing
+bool MainForm::LoadParameterFile(const std::string& path) {
     std::array<double, 24> values{};
     std::string error;
     if (!files_.Load(path, values, error)) {
         view_.ShowError(error);
-        return;
+        return false;
     }
     param_file_name_ = path;
     // A window title must be UTF-8; the file name need not be.
     window_title_ = std::string(kTitleBase) + kPathSeparator + DisplayText(BaseName(path));
     view_.SetCaption(window_title_);
     ApplyParameterValues(params_, view_, values);
+    return true;
+}
+
+void MainForm::ButtOpenClick() {
+    std::string path;
+    if (!view_.ChooseFileToOpen(files_.CurrentFolder(), path)) return;  // a cancel changes nothing
+    if (!LoadParameterFile(path)) return;
     view_.ProcessPendingEvents();
     ComputeCurves();
     PlotCurves();
 }
+
+void MainForm::OpenAtStart(const std::string& path) { LoadParameterFile(path); }
 
 void MainForm::ButtSaveAsClick() {
     std::string path;

@@ -85,6 +85,10 @@ public:
     void LblSelColorClick(std::size_t slot);
     void ButtDefaultColorsClick();
     void ButtOpenClick();
+    // A parameter file named when the program starts, after FormCreate: read
+    // as "Open..." reads it, with the same message when it fails (the
+    // defaults stay); the start-up ticks compute and draw it.
+    void OpenAtStart(const std::string& path);
     void ButtSaveAsClick();
 
     void ComputeCurves();
@@ -112,6 +116,9 @@ public:
 private:
     // The default colours into every slot and swatch; no redraw.
     void SetDefaultSwatches();
+    // Reads `path` into the fields and names the design after it; false,
+    // with the message shown, when it cannot be read.
+    bool LoadParameterFile(const std::string& path);
     void ApplyRange(std::size_t index);
 
     MainView& view_;

@@ -311,6 +311,27 @@ TEST_F(Fixture, SaveOpenCancelAndFailure) {
     EXPECT_EQ(form.Parameters().Params().Rbx, 0.7);
 }
 
+// A file named at start reads as "Open..." reads it, but computes nothing:
+// the start-up ticks draw it. One that cannot be read leaves the defaults.
+TEST_F(Fixture, FileOpenedAtStart) {
+    files.disk["/data/start.param"] = {};
+    files.disk["/data/start.param"][0] = 0.05;  // Sd, the first line
+    form.OpenAtStart("/data/missing.param");
+    ASSERT_EQ(view.errors.size(), 1u);
+    EXPECT_EQ(view.caption, "Korvanel V 1.0 .... Defaults");
+    EXPECT_EQ(view.texts[static_cast<std::size_t>(InputField::Sd)], "466");
+    form.OpenAtStart("/data/start.param");
+    EXPECT_EQ(view.errors.size(), 1u);
+    EXPECT_EQ(view.caption, "Korvanel V 1.0 ..../start.param");
+    EXPECT_EQ(form.ParamFileName(), "/data/start.param");
+    EXPECT_EQ(form.Parameters().Params().Sd, 0.05);
+    EXPECT_EQ(form.ComputeCount(), 0);
+    EXPECT_TRUE(graph.plots.empty());
+    StartUp();
+    EXPECT_EQ(graph.plots.back().title, "Korvanel V 1.0 ..../start.param");
+    EXPECT_EQ(form.Parameters().Params().Sd, 0.05);
+}
+
 // A file named in another encoding opens; both captions stay UTF-8, as the
 // toolkit accepts nothing else.
 TEST_F(Fixture, FileNameThatIsNotUtf8) {
