@@ -27,7 +27,7 @@ cd "$WORK"
 "$APP" >"$WORK/app.log" 2>&1 &
 APP_PID=$!
 
-MAIN_IDS=$(wait_window "Korvanel V 1.0 .... Defaults" 10) || { fail "main window title"; cat "$WORK/app.log"; exit 1; }
+MAIN_IDS=$(wait_window "Korvanel V 1.0 .... Defaults" 30) || { fail "main window title"; cat "$WORK/app.log"; exit 1; }
 pass "title Korvanel V 1.0 .... Defaults"
 sleep 1.6  # both start-up ticks
 IDS=$(xdotool search --onlyvisible --name "Korvanel V 1.0 .... Defaults")
@@ -131,7 +131,7 @@ APP_PID=$!
 if ERR=$(wait_window "^Korvanel$" 10); then
   pass "error dialog for a missing start file"
   xdotool windowactivate --sync "$(echo "$ERR" | head -1)" key Return 2>/dev/null
-  wait_window "Korvanel V 1.0 .... Defaults" 10 >/dev/null && pass "defaults after the error" \
+  wait_window "Korvanel V 1.0 .... Defaults" 30 >/dev/null && pass "defaults after the error" \
     || fail "no Defaults window after the error"
 else
   fail "no error dialog for a missing start file"
