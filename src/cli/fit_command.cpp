@@ -1,28 +1,18 @@
 #include "fit_command.h"
 
-#include <cmath>
-#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "band_text.h"
 #include "core/form/fit_values.h"
-#include "core/text/number_text.h"
 
 namespace korvanel::cli {
 
 namespace {
 
-// Splits "LOW-HIGH" at the dash that is no exponent's sign.
 bool ParseBand(const std::string& value, FitBand& band, std::string& error) {
-    std::size_t dash = std::string::npos;
-    for (std::size_t i = 1; i < value.size() && dash == std::string::npos; ++i) {
-        if (value[i] == '-' && value[i - 1] != 'e' && value[i - 1] != 'E') dash = i;
-    }
     double low = 0, high = 0;
-    const bool ok = dash != std::string::npos &&
-                    ParseNumberToken(std::string_view(value).substr(0, dash), true, low) &&
-                    ParseNumberToken(std::string_view(value).substr(dash + 1), true, high);
-    if (!ok || !std::isfinite(low) || !std::isfinite(high) || !(low > 0) || !(low < high)) {
+    if (!ParseBandText(value, low, high) || !(low > 0) || !(low < high)) {
         error = "--fit-band expects LOW-HIGH in Hz with 0 < LOW < HIGH, got '" + value + "'";
         return false;
     }

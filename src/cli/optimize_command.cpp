@@ -1,8 +1,8 @@
 #include "optimize_command.h"
 
-#include <cmath>
 #include <string_view>
 
+#include "band_text.h"
 #include "core/measure/measurement_file.h"
 #include "core/optimize/optimize_report.h"
 #include "core/text/number_text.h"
@@ -23,10 +23,6 @@ std::vector<std::string> SplitAt(const std::string& s, char separator) {
     }
 }
 
-bool PositiveNumber(std::string_view text, double& out) {
-    return ParseNumberToken(text, true, out) && std::isfinite(out) && out > 0;
-}
-
 // "fc=HZ,qt=Q" in either order, or else a file's path.
 bool ParseTarget(const std::string& value, OptimizeOptions& options, std::string& error) {
     if (value.empty()) {
@@ -43,9 +39,9 @@ bool ParseTarget(const std::string& value, OptimizeOptions& options, std::string
     for (const std::string& part : SplitAt(value, ',')) {
         const std::string_view p(part);
         if (p.substr(0, 3) == "fc=" && !has_fc) {
-            has_fc = ok = ok && PositiveNumber(p.substr(3), fc);
+            has_fc = ok = ok && ParsePositiveNumber(p.substr(3), fc);
         } else if (p.substr(0, 3) == "qt=" && !has_q) {
-            has_q = ok = ok && PositiveNumber(p.substr(3), q);
+            has_q = ok = ok && ParsePositiveNumber(p.substr(3), q);
         } else {
             ok = false;
         }
@@ -74,18 +70,9 @@ bool ParseFree(const std::string& value, OptimizeOptions& options, std::string& 
     return true;
 }
 
-// Splits "LOW-HIGH" at the dash that is no exponent's sign.
 bool ParseBand(const std::string& value, OptimizeOptions& options, std::string& error) {
-    std::size_t dash = std::string::npos;
-    for (std::size_t i = 1; i < value.size() && dash == std::string::npos; ++i) {
-        if (value[i] == '-' && value[i - 1] != 'e' && value[i - 1] != 'E') dash = i;
-    }
     double low = 0, high = 0;
-    const bool ok = dash != std::string::npos &&
-                    ParseNumberToken(std::string_view(value).substr(0, dash), true, low) &&
-                    ParseNumberToken(std::string_view(value).substr(dash + 1), true, high) &&
-                    std::isfinite(low) && std::isfinite(high);
-    if (!ok) {
+    if (!ParseBandText(value, low, high)) {
         error = "--band expects LOW-HIGH in Hz, got '" + value + "'";
         return false;
     }

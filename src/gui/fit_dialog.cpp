@@ -1,11 +1,9 @@
 #include "fit_dialog.h"
 
 #include <gtkmm/stock.h>
-#include <pangomm/fontdescription.h>
-
-#include <algorithm>
 
 #include "core/text/display_text.h"
+#include "widget_style.h"
 
 namespace korvanel::gui {
 
@@ -44,10 +42,7 @@ FitDialog::FitDialog(Gtk::Window& parent, FitSession& session)
     band_row_.pack_start(band_high_, Gtk::PACK_SHRINK);
     band_row_.pack_start(fit_, Gtk::PACK_SHRINK);
     box.pack_start(band_row_, Gtk::PACK_SHRINK);
-    result_.set_name("FitResult");
-    result_.set_alignment(0.0, 0.0);
-    result_.set_selectable(true);
-    result_.modify_font(Pango::FontDescription("Monospace 9"));
+    StyleResultLabel(result_, "FitResult");
     box.pack_start(result_, Gtk::PACK_EXPAND_WIDGET);
 
     add_button(Gtk::Stock::CANCEL, Gtk::RESPONSE_CANCEL);
@@ -84,16 +79,7 @@ void FitDialog::Refit() {
     if (!outcome.ok) {
         result_.set_text(outcome.error);
     } else {
-        std::string text;
-        for (const FitReportLine& l : outcome.report) {
-            std::string name = l.name;
-            name.resize(std::max<std::size_t>(name.size(), 7), ' ');
-            std::string value = l.value;
-            value.insert(0, value.size() < 14 ? 14 - value.size() : 0, ' ');
-            text += name + value + "  " + l.unit + "\n";
-        }
-        text.pop_back();
-        result_.set_text(text);
+        result_.set_text(FitReportTable(outcome.report));
     }
     apply_->set_sensitive(session_.CanApply());
 }

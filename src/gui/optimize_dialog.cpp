@@ -1,9 +1,10 @@
 #include "optimize_dialog.h"
 
 #include <gtkmm/stock.h>
-#include <pangomm/fontdescription.h>
 
 #include <algorithm>
+
+#include "widget_style.h"
 
 namespace korvanel::gui {
 
@@ -77,10 +78,7 @@ OptimizeDialog::OptimizeDialog(Gtk::Window& parent, OptimizeSession& session, co
     box.set_spacing(6);
     box.pack_start(table_, Gtk::PACK_SHRINK);
     box.pack_start(progress_, Gtk::PACK_SHRINK);
-    result_.set_name("OptimizeResult");
-    result_.set_alignment(0.0, 0.0);
-    result_.set_selectable(true);
-    result_.modify_font(Pango::FontDescription("Monospace 9"));
+    StyleResultLabel(result_, "OptimizeResult");
     box.pack_start(result_, Gtk::PACK_EXPAND_WIDGET);
     add_button(Gtk::Stock::CANCEL, Gtk::RESPONSE_CANCEL);
     apply_ = add_button(Gtk::Stock::APPLY, Gtk::RESPONSE_APPLY);

@@ -42,4 +42,11 @@ void LabelFor(Gtk::Widget& label, Gtk::Widget& target) {
     atk_object_add_relationship(l, ATK_RELATION_LABEL_FOR, t);
 }
 
+void StyleResultLabel(Gtk::Label& label, const std::string& name) {
+    label.set_name(name);
+    label.set_alignment(0.0, 0.0);
+    label.set_selectable(true);
+    label.modify_font(Pango::FontDescription("Monospace 9"));
+}
+
 }  // namespace korvanel::gui

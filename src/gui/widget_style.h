@@ -1,4 +1,5 @@
 #pragma once
+#include <gtkmm/label.h>
 #include <gtkmm/widget.h>
 
 #include <cstdint>
@@ -15,6 +16,9 @@ std::uint32_t FromGdk(const Gdk::Color& color);
 // swatch) for assistive technology and for tests; captioned controls keep
 // their caption as accessible name and get only the widget name.
 void NameControl(Gtk::Widget& widget, const std::string& name);
+// A dialog's result table: monospace, aligned top-left, selectable, so
+// values can be copied.
+void StyleResultLabel(Gtk::Label& label, const std::string& name);
 // Records that `label` labels `target` on the accessibility bus.
 void LabelFor(Gtk::Widget& label, Gtk::Widget& target);
 

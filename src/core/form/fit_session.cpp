@@ -4,7 +4,7 @@
 #include <complex>
 #include <numbers>
 
-#include "core/text/number_text.h"
+#include "core/form/typed_number.h"
 
 namespace korvanel {
 
@@ -12,14 +12,11 @@ namespace {
 
 // An empty text leaves the end open; anything else must be a frequency.
 bool ParseBandEnd(const std::string& text, double open_value, double& out) {
-    if (text.find_first_not_of(" \t") == std::string::npos) {
+    if (TrimBlanks(text).empty()) {
         out = open_value;
         return true;
     }
-    const std::size_t first = text.find_first_not_of(" \t");
-    const std::size_t last = text.find_last_not_of(" \t");
-    return ParseNumberToken(std::string_view(text).substr(first, last - first + 1), true, out) && std::isfinite(out) &&
-           out > 0.0;
+    return ReadPositive(text, out);
 }
 
 }  // namespace

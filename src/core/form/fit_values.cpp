@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "core/form/result_table.h"
 #include "core/text/significant_text.h"
 
 namespace korvanel {
@@ -58,6 +59,13 @@ std::vector<FitReportLine> FitReport(const FreeAirResult& r) {
 std::vector<FitReportLine> FitReport(const BoxResult& r) {
     return {FieldLine(InputField::Vbx, r.Vbx), FieldLine(InputField::Rbx, r.Rbx), Line("fc", r.fc, "Hz"),
             Line("Qtc", r.Qtc, ""), Line("error", r.error_percent, "%")};
+}
+
+std::string FitReportTable(const std::vector<FitReportLine>& report) {
+    std::string table;
+    for (const FitReportLine& l : report) table += ResultRow(l.name, 7, {l.value}, l.unit);
+    if (!table.empty()) table.pop_back();
+    return table;
 }
 
 ImpedanceData ImpedanceDataOf(const Measurement& m) {

@@ -31,6 +31,9 @@ std::vector<std::pair<InputField, std::string>> FittedFieldTexts(const BoxResult
 std::vector<FitReportLine> FitReport(const FreeAirResult& r);
 std::vector<FitReportLine> FitReport(const BoxResult& r);
 
+// The report as a table for a monospace label: name, value, unit, one row per line.
+std::string FitReportTable(const std::vector<FitReportLine>& report);
+
 // The impedance of a measurement as the fit takes it (the phase only when the file has one).
 ImpedanceData ImpedanceDataOf(const Measurement& m);
 

@@ -51,7 +51,7 @@ void GraphForm::Redraw() {
 
 void GraphForm::DrawGraph(Canvas& canvas) {
     const PlotRequest& r = request_;
-    const GraphWindowFrame frame = PlotCurves(canvas, scales_, *r.curves, r.freq_low, r.decade_count, r.show,
+    const GraphWindowFrame frame = PlotCurves(canvas, scales_, *r.curves, r.settings.freq_low, r.settings.decade_count, r.show,
                                               r.colors, r.title, reference_.get(), measurements_);
     DrawOverlays(canvas, scales_);
     view_.SetCaption(frame.caption);
@@ -71,7 +71,7 @@ void GraphForm::Plot(const PlotRequest& r, std::function<void()> redraw) {
 
 void GraphForm::UpdateReadout() {
     if (cursor_.Shown() && have_request_) {
-        readout_ = CursorReadout(*request_.curves, request_.freq_low, request_.decade_count, cursor_.Index(),
+        readout_ = CursorReadout(*request_.curves, request_.settings.freq_low, request_.settings.decade_count, cursor_.Index(),
                                  request_.show, request_.colors, reference_.get(), scales_.WhiteBkgd(),
                                  measurements_);
     } else {
@@ -130,7 +130,7 @@ void GraphForm::SavePictureAs() {
     const PlotRequest& r = request_;
     const ReferenceCurves* reference = reference_.get();
     const auto draw = [&](Canvas& canvas) {
-        PlotCurves(canvas, scales, *r.curves, r.freq_low, r.decade_count, r.show, r.colors, r.title, reference,
+        PlotCurves(canvas, scales, *r.curves, r.settings.freq_low, r.settings.decade_count, r.show, r.colors, r.title, reference,
                    measurements_);
         DrawOverlays(canvas, scales);
     };
@@ -178,7 +178,7 @@ void GraphForm::ClearReference() {
 // the grid's font colour, which no curve or measurement uses.
 void GraphForm::DrawOverlays(Canvas& canvas, const GraphScales& scales) const {
     if (preview_) {
-        DrawMeasurement(canvas, scales, *preview_, request_.freq_low, request_.decade_count,
+        DrawMeasurement(canvas, scales, *preview_, request_.settings.freq_low, request_.settings.decade_count,
                         GridColorsFor(scales.WhiteBkgd()).font);
     }
 }

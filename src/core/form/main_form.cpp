@@ -122,8 +122,7 @@ void MainForm::ComputeCurves() {
 
 void MainForm::PlotCurves() {
     if (!init_done_) return;
-    PlotRequest request{settings_.freq_low, settings_.decade_count, curves_.get(), show_, colors_, window_title_,
-                        settings_, DesignName()};
+    PlotRequest request{curves_.get(), show_, colors_, window_title_, settings_, DesignName()};
     graph_.Plot(request, [this] { PlotCurves(); });
 }
 

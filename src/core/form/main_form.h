@@ -38,12 +38,10 @@ public:
 // What a redraw needs of the graph window: register the redraw procedure,
 // draw the grid for the range, then the shown traces.
 struct PlotRequest {
-    std::int32_t freq_low;
-    std::int32_t decade_count;
     const CurveStore* curves;
     ShownCurves show;
     TraceColors colors;
-    std::string title;  // becomes the graph window's caption at the grid drawing
+    std::string title;         // becomes the graph window's caption at the grid drawing
     SweepSettings settings{};  // range and switches the curves were computed with
     std::string design_name;   // the design as the title names it: "Defaults" or the file's name
 };

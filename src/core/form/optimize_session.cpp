@@ -1,26 +1,13 @@
 #include "core/form/optimize_session.h"
 
-#include <algorithm>
 #include <cmath>
-#include <string_view>
 
+#include "core/form/result_table.h"
+#include "core/form/typed_number.h"
 #include "core/measure/measurement_file.h"
-#include "core/text/number_text.h"
 #include "core/text/significant_text.h"
 
 namespace korvanel {
-
-namespace {
-
-bool ParsePositive(const std::string& text, double& out) {
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return false;
-    const std::size_t last = text.find_last_not_of(" \t");
-    return ParseNumberToken(std::string_view(text).substr(first, last - first + 1), true, out) &&
-           std::isfinite(out) && out > 0.0;
-}
-
-}  // namespace
 
 const std::vector<InputField>& CompensatorComponents() {
     static const std::vector<InputField> c{InputField::Rco1, InputField::Rco2, InputField::Cco1,
@@ -76,12 +63,12 @@ bool OptimizeSession::Start(const OptimizeChoices& c, std::string& error) {
     r.settings.use_low_up = c.use_low_up;
     r.free = c.free;
     r.series = c.series;
-    if (!ParsePositive(c.band_low, r.band_low) || !ParsePositive(c.band_high, r.band_high)) {
+    if (!ReadPositive(c.band_low, r.band_low) || !ReadPositive(c.band_high, r.band_high)) {
         error = "The band takes two frequencies in Hz.";
         return false;
     }
     if (c.target_file.empty()) {
-        if (!ParsePositive(c.fc, r.target.fc) || !ParsePositive(c.q, r.target.q)) {
+        if (!ReadPositive(c.fc, r.target.fc) || !ReadPositive(c.q, r.target.q)) {
             error = "The target takes a cut-off frequency in Hz and a Q, both above 0.";
             return false;
         }
@@ -115,25 +102,20 @@ bool OptimizeSession::Start(const OptimizeChoices& c, std::string& error) {
 }
 
 std::string ResultTable(const OptimizeResult& r) {
-    const auto row = [](std::string_view name, const std::string& a, const std::string& b, std::string_view unit) {
-        std::string line(name);
-        line.resize(std::max<std::size_t>(line.size(), 9), ' ');
-        line.append(a.size() < 14 ? 14 - a.size() : 0, ' ');
-        line += a;
-        line.append(b.size() < 14 ? 14 - b.size() : 0, ' ');
-        line += b;
-        if (!unit.empty()) line += "  " + std::string(unit);
-        return line + "\n";
-    };
-    std::string table = row("", "exact", "rounded", "");
+    constexpr std::size_t kNameWidth = 9;
+    std::string table = ResultRow("", kNameWidth, {"exact", "rounded"}, "");
     for (std::size_t k = 0; k < r.rounded.size() && k < r.exact.size(); ++k) {
         const InputFieldInfo& info = Info(r.rounded[k].first);
-        table += row(info.name, FormatSignificant(info.conversion.ToShown(r.exact[k].second), 6),
-                     FormatSignificant(info.conversion.ToShown(r.rounded[k].second), 6), info.unit);
+        table += ResultRow(info.name, kNameWidth,
+                           {FormatSignificant(info.conversion.ToShown(r.exact[k].second), 6),
+                            FormatSignificant(info.conversion.ToShown(r.rounded[k].second), 6)},
+                           info.unit);
     }
-    table += row("", "before", "after", "");
-    table += row("max_dev", FormatSignificant(r.start.max_dev, 4), FormatSignificant(r.result.max_dev, 4), "dB");
-    table += row("rms_dev", FormatSignificant(r.start.rms_dev, 4), FormatSignificant(r.result.rms_dev, 4), "dB");
+    table += ResultRow("", kNameWidth, {"before", "after"}, "");
+    table += ResultRow("max_dev", kNameWidth,
+                       {FormatSignificant(r.start.max_dev, 4), FormatSignificant(r.result.max_dev, 4)}, "dB");
+    table += ResultRow("rms_dev", kNameWidth,
+                       {FormatSignificant(r.start.rms_dev, 4), FormatSignificant(r.result.rms_dev, 4)}, "dB");
     table.pop_back();
     return table;
 }

@@ -181,6 +181,10 @@ std::string FormatShortest(double value) {
     return text;
 }
 
+bool ParsePositiveNumber(std::string_view token, double& out) {
+    return ParseNumberToken(token, true, out) && std::isfinite(out) && out > 0.0;
+}
+
 std::string FormatCsv(double value) {
     if (std::isnan(value)) return "nan";
     if (std::isinf(value)) return value > 0 ? "inf" : "-inf";

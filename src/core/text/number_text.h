@@ -17,6 +17,10 @@ double ParseEditValue(std::string_view text);
 // case. Returns false when the token is not such a number.
 bool ParseNumberToken(std::string_view token, bool exponent_needs_digits, double& out);
 
+// A token as ParseNumberToken reads it (exponent digits required) that is
+// finite and above 0: a frequency, a Q, a component value.
+bool ParsePositiveNumber(std::string_view token, double& out);
+
 // printf-style "%W.Df" with "." always; non-finite values as "+Inf", "-Inf",
 // "Nan", right-aligned in the width. Ties follow the exact binary value.
 std::string FormatFixed(double value, int width, int decimals);

@@ -8,28 +8,12 @@
 
 #include "core/form/fit_session.h"
 #include "core/text/number_text.h"
+#include "recording_design.h"
 
 namespace korvanel {
 namespace {
 
-class RecordingDesign : public DesignEditor {
-public:
-    ParameterSet design;
-    std::vector<std::pair<InputField, std::string>> typed;
-    int recalculations = 0;
-    SweepSettings settings;
-    const ParameterSet& Design() const override { return design; }
-    const SweepSettings& Settings() const override { return settings; }
-    std::string FieldText(InputField) const override { return ""; }
-    void SetNetworks(bool compensator, bool low_up) override {
-        settings.use_compensator = compensator;
-        settings.use_low_up = low_up;
-    }
-    void TypeValuesAndRecalculate(const std::vector<std::pair<InputField, std::string>>& values) override {
-        typed = values;
-        ++recalculations;
-    }
-};
+using testing::RecordingDesign;
 
 // A driver in free air (Re 6 ohm, Le 0.5 mH, Lcms 30 mH, Cmms 0.4 mF,
 // Rrms 40 ohm) sampled from 5 Hz to 2 kHz.

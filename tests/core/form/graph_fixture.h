@@ -112,7 +112,7 @@ struct GraphFixture : ::testing::Test {
     }
     ShownCurves shown{};
     void Plot(bool show_first) {
-        PlotRequest r{1, 3, &curves, {}, DefaultTraceColors(), "Korvanel V 1.0 .... Defaults", {}, "Defaults"};
+        PlotRequest r{&curves, {}, DefaultTraceColors(), "Korvanel V 1.0 .... Defaults", {}, "Defaults"};
         r.show = shown;
         r.show[0] = show_first;
         form->Plot(r, [this, show_first] {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "graph_fixture.h"
+#include "recording_design.h"
 
 namespace korvanel {
 namespace {
@@ -15,6 +16,7 @@ namespace {
 using testing::FakeGraphView;
 using testing::GraphFixture;
 using testing::PlotX;
+using testing::RecordingDesign;
 
 // A driver's impedance in free air, as the sweep's model gives it, written as
 // a .zma file.
@@ -75,23 +77,6 @@ TEST_F(GraphFixture, MeasurementsAreLoadedDrawnReadAndRemoved) {
     EXPECT_TRUE(std::none_of(view.canvas.Lines().begin(), view.canvas.Lines().end(),
                              [&](const DrawnLine& l) { return l.color == MeasurementColor(0); }));
 }
-
-class RecordingDesign : public DesignEditor {
-public:
-    ParameterSet design;
-    std::vector<std::pair<InputField, std::string>> typed;
-    SweepSettings settings;
-    const ParameterSet& Design() const override { return design; }
-    const SweepSettings& Settings() const override { return settings; }
-    std::string FieldText(InputField) const override { return ""; }
-    void SetNetworks(bool compensator, bool low_up) override {
-        settings.use_compensator = compensator;
-        settings.use_low_up = low_up;
-    }
-    void TypeValuesAndRecalculate(const std::vector<std::pair<InputField, std::string>>& values) override {
-        typed = values;
-    }
-};
 
 TEST_F(GraphFixture, FitPreviewsWhileTheDialogIsOpenAndApplyTypesTheValues) {
     testing::TempDir dir;

@@ -82,7 +82,7 @@ public:
     std::vector<PlotSeen> plots;
     std::function<void()> redraw;
     void Plot(const PlotRequest& r, std::function<void()> proc) override {
-        plots.push_back({r.freq_low, r.decade_count, r.show, r.colors, r.title, r.settings, r.design_name});
+        plots.push_back({r.settings.freq_low, r.settings.decade_count, r.show, r.colors, r.title, r.settings, r.design_name});
         redraw = std::move(proc);
     }
 };
