@@ -2,14 +2,17 @@
 # Xvfb of our own at 96 dpi on the first free display from BASE on, waits
 # until it answers, and sets DISPLAY and XVFB_PID. Each caller has its own
 # BASE: a server shutting down removes its socket by name, which must never
-# be the name of the next test's server.
+# be the name of the next test's server. -noreset: by default the server
+# resets when its last client leaves, and drops any client that connects
+# during the reset, so the program started right after the readiness probe
+# could fail with "cannot open display".
 start_xvfb() {
   _dir="$1"
   _n="${2:-100}"
   _last=$((_n + 40))
   while [ "$_n" -le "$_last" ]; do
     if [ ! -e "/tmp/.X$_n-lock" ]; then
-      Xvfb ":$_n" -dpi 96 -screen 0 1920x1200x24 -nolisten tcp 2>"$_dir/xvfb.log" &
+      Xvfb ":$_n" -dpi 96 -noreset -screen 0 1920x1200x24 -nolisten tcp 2>"$_dir/xvfb.log" &
       XVFB_PID=$!
       DISPLAY=":$_n"
       export DISPLAY

@@ -27,7 +27,7 @@ cd "$WORK"
 "$APP" >"$WORK/app.log" 2>&1 &
 APP_PID=$!
 
-MAIN_IDS=$(wait_window "Korvanel V 1.0 .... Defaults" 30) || { fail "main window title"; cat "$WORK/app.log"; exit 1; }
+MAIN_IDS=$(wait_window "Korvanel V 1.0 .... Defaults" 30) || { fail "main window title"; cat "$WORK/app.log" "$WORK/xvfb.log"; exit 1; }
 pass "title Korvanel V 1.0 .... Defaults"
 sleep 1.6  # both start-up ticks
 IDS=$(xdotool search --onlyvisible --name "Korvanel V 1.0 .... Defaults")

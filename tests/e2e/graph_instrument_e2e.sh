@@ -46,7 +46,7 @@ wait_file() { for _ in $(seq 30); do [ -s "$1" ] && return 0; sleep 0.2; done; r
 cd "$WORK"
 "$APP" >"$WORK/app.log" 2>&1 &
 APP_PID=$!
-wait_window "Korvanel V 1.0 .... Defaults" 30 >/dev/null || { fail "main window"; cat "$WORK/app.log"; exit 1; }
+wait_window "Korvanel V 1.0 .... Defaults" 30 >/dev/null || { fail "main window"; cat "$WORK/app.log" "$WORK/xvfb.log"; exit 1; }
 sleep 1.6  # both start-up ticks
 IDS=$(xdotool search --onlyvisible --name "Korvanel V 1.0 .... Defaults")
 MAIN=$(window_of_width 378 $IDS) && GRAPH=$(window_of_width 1000 $IDS) || { fail "both windows"; exit 1; }
