@@ -6,9 +6,12 @@ set -e
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
 JOBS="$(nproc)"
-# The build users run (Release, -O3), with debug information for failures;
-# warnings are errors here.
-cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-g -DKORVANEL_WERROR=ON >/dev/null
+# The build users run (Release, -O3, the package's hardening flags), with
+# debug information for failures; warnings are errors here. Its tests also
+# pack and check the Debian package.
+. scripts/release_flags.sh
+cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Release -DKORVANEL_WERROR=ON -DKORVANEL_PACKAGING=ON \
+  -DCMAKE_CXX_FLAGS="$KORVANEL_CXXFLAGS" -DCMAKE_EXE_LINKER_FLAGS="$KORVANEL_LDFLAGS" >/dev/null
 cmake --build build/test -j"$JOBS"
 ctest --test-dir build/test --output-on-failure -j"$JOBS" --timeout 300
 
