@@ -2,15 +2,11 @@
 
 #include <cairo.h>
 
-#include <memory>
 #include <vector>
 
-#include "core/form/memory_fields.h"
-#include "core/form/parameter_form.h"
+#include "all_curves_scene.h"
 #include "core/graph/cursor_readout.h"
 #include "core/graph/graph_geometry.h"
-#include "core/graph/plot_curves.h"
-#include "core/model/sweep.h"
 #include "render/cairo_canvas.h"
 
 namespace {
@@ -26,17 +22,8 @@ void AddClip(cairo_t* cr, const PixelArea& a) {
 // from the cached picture of the graph, and the cursor drawn at its new place.
 // The cursor steps 37 points at a time, so its box changes side now and then.
 void BM_CursorMove(benchmark::State& state) {
-    ParameterForm form;
-    MemoryInputFields fields(form);
-    form.WriteDefaults(fields);
-    form.UpdateCompensatorValues();
-    const SweepSettings settings;
-    auto curves = std::make_unique<CurveStore>();
-    SweepCurves(form.Params(), settings, *curves);
-    GraphScales scales;
-    ShownCurves show{};
-    show.fill(true);
-    const TraceColors colors = DefaultTraceColors();
+    bench::AllCurvesScene scene;
+    const auto& [settings, curves, scales, show, colors] = scene;
     const bool white = false;
 
     cairo_surface_t* cache = cairo_image_surface_create(CAIRO_FORMAT_RGB24, graph::kSurfaceWidth, graph::kSurfaceHeight);
@@ -44,7 +31,7 @@ void BM_CursorMove(benchmark::State& state) {
         cairo_t* cr = cairo_create(cache);
         {
             render::CairoCanvas canvas(cr);
-            PlotCurves(canvas, scales, *curves, settings.freq_low, settings.decade_count, show, colors);
+            scene.Plot(canvas);
         }
         cairo_destroy(cr);
         cairo_surface_flush(cache);

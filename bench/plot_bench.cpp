@@ -2,13 +2,8 @@
 
 #include <cairo.h>
 
-#include <memory>
-
-#include "core/form/memory_fields.h"
-#include "core/form/parameter_form.h"
+#include "all_curves_scene.h"
 #include "core/graph/graph_geometry.h"
-#include "core/graph/plot_curves.h"
-#include "core/model/sweep.h"
 #include "render/cairo_canvas.h"
 
 namespace {
@@ -18,17 +13,7 @@ namespace {
 // the sloped trace segments anti-aliased, 0 without.
 void BM_RedrawAllCurves(benchmark::State& state) {
     using namespace korvanel;
-    ParameterForm form;
-    MemoryInputFields fields(form);
-    form.WriteDefaults(fields);
-    form.UpdateCompensatorValues();
-    const SweepSettings settings;
-    auto curves = std::make_unique<CurveStore>();
-    SweepCurves(form.Params(), settings, *curves);
-    GraphScales scales;
-    ShownCurves show{};
-    show.fill(true);
-    const TraceColors colors = DefaultTraceColors();
+    bench::AllCurvesScene scene;
     const render::CairoCanvasOptions options{.antialias_lines = state.range(0) != 0};
 
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, graph::kSurfaceWidth, graph::kSurfaceHeight);
@@ -36,7 +21,7 @@ void BM_RedrawAllCurves(benchmark::State& state) {
     for (auto _ : state) {
         {
             render::CairoCanvas canvas(cr, options);
-            PlotCurves(canvas, scales, *curves, settings.freq_low, settings.decade_count, show, colors);
+            scene.Plot(canvas);
         }
         cairo_surface_flush(surface);
         benchmark::DoNotOptimize(cairo_image_surface_get_data(surface));

@@ -4,30 +4,12 @@
 # Usage: desktop_e2e.sh KORVANEL_BINARY X_CLOSE_BINARY SHOT_DIR
 set -u
 APP="$1"; XCLOSE="$2"; SHOTS="$3"
-mkdir -p "$SHOTS"
-WORK="$(mktemp -d)"
-export HOME="$WORK/home"; mkdir -p "$HOME"
 export NO_AT_BRIDGE=1
-XVFB_PID=""; APP_PID=""
-
-cleanup() {
-  [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-
 . "$(dirname "$0")/e2e_lib.sh"
+e2e_begin 150
+start_app
 
-# A free display of our own.
-. "$(dirname "$0")/../xvfb.sh"
-start_xvfb "$WORK" 150 || { echo "Xvfb did not start"; exit 1; }
-
-cd "$WORK"
-"$APP" >"$WORK/app.log" 2>&1 &
-APP_PID=$!
-
-MAIN_IDS=$(wait_window "Korvanel V 1.0 .... Defaults" 30) || { fail "main window title"; cat "$WORK/app.log" "$WORK/xvfb.log"; exit 1; }
+MAIN_IDS=$(wait_window "Korvanel V 1.0 .... Defaults" 30) || { fail "main window title"; print_logs; exit 1; }
 pass "title Korvanel V 1.0 .... Defaults"
 sleep 1.6  # both start-up ticks
 IDS=$(xdotool search --onlyvisible --name "Korvanel V 1.0 .... Defaults")
@@ -118,16 +100,14 @@ else
 fi
 # A parameter file named at start opens as "Open..." would open it; one that
 # cannot be read is reported and the program goes on with the defaults.
-"$APP" "$WORK/e2e.param" >>"$WORK/app.log" 2>&1 &
-APP_PID=$!
+start_app "$WORK/e2e.param"
 if wait_window "Korvanel V 1.0 ..../e2e.param" 10 >/dev/null; then
   pass "started with e2e.param"
 else
   fail "korvanel e2e.param: no window names the file"
 fi
 kill "$APP_PID"; wait "$APP_PID" 2>/dev/null
-"$APP" "$WORK/missing.param" >>"$WORK/app.log" 2>&1 &
-APP_PID=$!
+start_app "$WORK/missing.param"
 if ERR=$(wait_window "^Korvanel$" 10); then
   pass "error dialog for a missing start file"
   xdotool windowactivate --sync "$(echo "$ERR" | head -1)" key Return 2>/dev/null
@@ -136,7 +116,4 @@ if ERR=$(wait_window "^Korvanel$" 10); then
 else
   fail "no error dialog for a missing start file"
 fi
-kill "$APP_PID"; wait "$APP_PID" 2>/dev/null; APP_PID=""
-cp "$WORK/app.log" "$SHOTS/app.log" 2>/dev/null
-echo "$FAILS failure(s); screenshots in $SHOTS"
-[ "$FAILS" = 0 ]
+e2e_end

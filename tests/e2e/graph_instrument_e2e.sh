@@ -11,20 +11,9 @@ HERE="$(cd "$(dirname "$0")" && pwd)"
 if [ -z "${KORVANEL_E2E_BUS:-}" ]; then
   KORVANEL_E2E_BUS=1 exec dbus-run-session -- "$0" "$@"
 fi
-mkdir -p "$SHOTS"
-WORK="$(mktemp -d)"
-export HOME="$WORK/home"; mkdir -p "$HOME"
 export GTK_MODULES=gail:atk-bridge
-XVFB_PID=""; APP_PID=""
-cleanup() {
-  [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
 . "$HERE/e2e_lib.sh"
-. "$HERE/../xvfb.sh"
-start_xvfb "$WORK" 170 || { echo "Xvfb did not start"; exit 1; }
+e2e_begin 170
 
 description() { /usr/bin/python3 "$HERE/a11y_read.py" Graph description 2>/dev/null; }
 field_text() { /usr/bin/python3 "$HERE/a11y_read.py" "$1" text 2>/dev/null; }
@@ -43,10 +32,8 @@ wait_description() {
 hover() { origin "$GRAPH"; xdotool mousemove $((OX + $1)) $((OY + $2)); sleep 0.4; }
 wait_file() { for _ in $(seq 30); do [ -s "$1" ] && return 0; sleep 0.2; done; return 1; }
 
-cd "$WORK"
-"$APP" >"$WORK/app.log" 2>&1 &
-APP_PID=$!
-wait_window "Korvanel V 1.0 .... Defaults" 30 >/dev/null || { fail "main window"; cat "$WORK/app.log" "$WORK/xvfb.log"; exit 1; }
+start_app
+wait_window "Korvanel V 1.0 .... Defaults" 30 >/dev/null || { fail "main window"; print_logs; exit 1; }
 sleep 1.6  # both start-up ticks
 IDS=$(xdotool search --onlyvisible --name "Korvanel V 1.0 .... Defaults")
 MAIN=$(window_of_width 378 $IDS) && GRAPH=$(window_of_width 1000 $IDS) || { fail "both windows"; exit 1; }
@@ -212,7 +199,4 @@ else
   fail "optimize dialog did not open"
 fi
 
-kill "$APP_PID"; wait "$APP_PID" 2>/dev/null; APP_PID=""
-cp "$WORK/app.log" "$SHOTS/app.log" 2>/dev/null
-echo "$FAILS failure(s); screenshots in $SHOTS"
-[ "$FAILS" = 0 ]
+e2e_end
