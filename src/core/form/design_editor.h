@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/model/frequency_range.h"
+#include "core/model/limits.h"
 #include "core/model/parameter_set.h"
 
 namespace korvanel {
@@ -23,6 +24,10 @@ public:
     // Ticks or clears "Use Compensator" and "Use Low-Up" as a user would;
     // each change recalculates.
     virtual void SetNetworks(bool compensator, bool low_up) = 0;
+    // The design's limits (Xmax, Vamp, ...), kept with it as its input level is.
+    virtual const Limits& DesignLimits() const = 0;
+    // Replaces the limits, then recalculates and redraws.
+    virtual void SetLimits(const Limits& limits) = 0;
 };
 
 }  // namespace korvanel

@@ -5,6 +5,7 @@
 
 #include "core/files/base_name.h"
 #include "core/form/parameter_apply.h"
+#include "core/headroom/headroom_curves.h"
 #include "core/model/sweep.h"
 #include "core/text/display_text.h"
 
@@ -117,7 +118,13 @@ void MainForm::ButtDefaultColorsClick() { SetDefaultSwatches(); }
 void MainForm::ComputeCurves() {
     params_.UpdateCompensatorValues();
     sweeper_.Sweep(params_.Params(), settings_, *curves_);
+    ComputeExtraCurves(params_.Params(), settings_, limits_, *curves_);
     ++compute_count_;
+}
+
+void MainForm::SetLimits(const Limits& limits) {
+    limits_ = limits;
+    ButtReCalculateClick();
 }
 
 void MainForm::PlotCurves() {

@@ -98,6 +98,8 @@ public:
     const SweepSettings& Settings() const override { return settings_; }
     std::string FieldText(InputField f) const override { return view_.Text(f); }
     void SetNetworks(bool compensator, bool low_up) override { view_.SetNetworkSwitches(compensator, low_up); }
+    const Limits& DesignLimits() const override { return limits_; }
+    void SetLimits(const Limits& limits) override;
 
     // State, for the windows and the tests.
     const ParameterForm& Parameters() const { return params_; }
@@ -126,6 +128,7 @@ private:
     SweepSettings settings_;
     Sweeper sweeper_;
     std::unique_ptr<CurveStore> curves_;
+    Limits limits_{};
     ShownCurves show_{};
     TraceColors colors_{};
     Color last_dialog_color_ = 0;  // black until a colour is confirmed

@@ -34,6 +34,9 @@ public:
         settings.use_compensator = compensator;
         settings.use_low_up = low_up;
     }
+    Limits limits;
+    const Limits& DesignLimits() const override { return limits; }
+    void SetLimits(const Limits& l) override { limits = l; }
 };
 
 struct SessionFixture : ::testing::Test {

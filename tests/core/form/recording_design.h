@@ -14,6 +14,12 @@ public:
     std::vector<std::pair<InputField, std::string>> typed;
     int recalculations = 0;
     SweepSettings settings;
+    Limits limits;
+    const Limits& DesignLimits() const override { return limits; }
+    void SetLimits(const Limits& l) override {
+        limits = l;
+        ++recalculations;
+    }
     const ParameterSet& Design() const override { return design; }
     const SweepSettings& Settings() const override { return settings; }
     std::string FieldText(InputField) const override { return ""; }
