@@ -51,7 +51,7 @@ case "$text" in
   *) fail "Graph description: '$text'" ;;
 esac
 shot "$GRAPH" cursor
-expect_pixel cursor 500 440 FFFFFF "cursor line under the pointer"
+expect_pixel cursor 500 440 FF1493 "cursor line under the pointer, in its own deep pink"
 # Keyboard: a click gives the plot the focus; Right moves one point.
 xdotool click 1; sleep 0.2
 xdotool key Right

@@ -124,12 +124,13 @@ CursorArea DrawCursor(Canvas& canvas, int index, const std::vector<ReadoutLine>&
     const GridColors grid = GridColorsFor(white_bkgd);
     const CursorArea area = CursorAreaFor(canvas, index, lines);
     canvas.SetPenStyle(PenStyle::Solid);
-    canvas.SetPenColor(grid.pen);
+    canvas.SetPenColor(kCursorLineColor);
     canvas.MoveTo(area.line.x, kPlotTop);
     canvas.LineTo(area.line.x, kPlotBottom);
     if (lines.empty()) return area;
 
     const PixelArea& box = area.box;
+    canvas.SetPenColor(grid.pen);
     canvas.SetBrushColor(grid.brush);
     canvas.Rectangle(box.x, box.y, box.x + box.width, box.y + box.height);
     const int line_height = canvas.TextHeight();

@@ -72,8 +72,14 @@ inline constexpr int kCursorBoxPadding = 4;
 // marks for repainting before the cursor is drawn there.
 CursorArea CursorAreaFor(Canvas& canvas, int index, const std::vector<ReadoutLine>& lines);
 
+// The cursor line's own colour, deep pink (RGB FF1493): unlike the grid's black or white it stands out
+// where it covers a grid line, it shows on both backgrounds (contrast about 3.6:1 on white, 5.8:1 on
+// black), and no default curve colour, no measurement colour and none of their blends half-way to
+// either background is near it (the nearest hues in use, fuchsia and red, are 28 and 32 degrees away).
+inline constexpr Color kCursorLineColor = ColorFromRgb(0xFF1493);
+
 // Over a drawn graph: a 1-pixel vertical line at SweepPointX(index) from kPlotTop to kPlotBottom in
-// the grid's pen colour, and the readout box: filled with the background colour, 1-pixel frame in the
+// kCursorLineColor, and the readout box: filled with the background colour, 1-pixel frame in the
 // grid colour (GridColorsFor in core/graph/log_grid.h), one line per entry in its colour with a few
 // pixels of padding, in the plot's upper-left corner, or upper-right while the cursor is in the
 // left third of the plot. Sizes come from canvas.TextWidth/TextHeight.

@@ -113,9 +113,10 @@ TEST_F(GraphFixture, ARedrawRefreshesTheReadoutAndTheOverlayDrawsOverThePicture)
     const CursorArea area = form->DrawCursorOverlay(overlay);
     EXPECT_EQ(area.line.x, PlotX(150));
     EXPECT_GT(area.box.width, 0);
-    const Color pen = GridColorsFor(false).pen;
+    ASSERT_FALSE(overlay.Lines().empty());
+    EXPECT_EQ(overlay.Lines().front().color, kCursorLineColor);
     for (const DrawnLine& l : view.canvas.Lines()) {
-        EXPECT_FALSE(l.x1 == PlotX(150) && l.x2 == PlotX(150) && l.y1 != l.y2 && l.color == pen);
+        EXPECT_FALSE(l.x1 == PlotX(150) && l.x2 == PlotX(150) && l.y1 != l.y2 && l.color == kCursorLineColor);
     }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <string>
@@ -7,8 +9,11 @@
 
 #include "core/graph/cursor_readout.h"
 #include "core/graph/graph_scales.h"
+#include "core/graph/log_grid.h"
+#include "core/graph/measurement_traces.h"
 #include "core/graph/recording_canvas.h"
 #include "core/graph/reference_curves.h"
+#include "core/graph/trace_colors.h"
 #include "core/graph/trace_drawing.h"
 #include "core/model/frequency_range.h"
 
@@ -157,7 +162,7 @@ TEST(CursorReadoutTest, BoxOppositeTheCursorWithFrameFillAndText) {
             RecordingCanvas canvas;
             const CursorArea area = DrawCursor(canvas, c.index, kBoxLines, white);
             const int x = SweepPointX(c.index);
-            EXPECT_EQ(canvas.Lines(), (std::vector<DrawnLine>{{x, 9, x, 675, fg}}));
+            EXPECT_EQ(canvas.Lines(), (std::vector<DrawnLine>{{x, 9, x, 675, kCursorLineColor}}));
             EXPECT_EQ(canvas.Rects(), (std::vector<DrawnRect>{{c.box_left, 15, c.box_left + 150, 51, bg, true, fg}}));
             EXPECT_EQ(canvas.Texts(), (std::vector<DrawnText>{{c.box_left + 5, 20, kBoxLines[0].text, 0x111111},
                                                               {c.box_left + 5, 33, kBoxLines[1].text, 0x222222}}));
@@ -173,6 +178,28 @@ TEST(CursorReadoutTest, BoxOppositeTheCursorWithFrameFillAndText) {
     EXPECT_TRUE(canvas.Rects().empty());
     EXPECT_EQ(bare.box, PixelArea{});
     EXPECT_EQ(canvas.Lines().size(), 1u);
+}
+
+// The line must not vanish on a grid line nor pass for a curve: its colour is none of the grid's, the
+// default curves', the measurements' or their blends toward either background.
+TEST(CursorReadoutTest, LineColourIsItsOwnOnBothBackgrounds) {
+    std::vector<Color> taken;
+    for (const bool white : {false, true}) {
+        const GridColors grid = GridColorsFor(white);
+        taken.insert(taken.end(), {grid.brush, grid.pen, grid.font});
+        const TraceColors defaults = DefaultTraceColors();
+        std::vector<Color> traces(defaults.slot.begin(), defaults.slot.end());
+        for (std::size_t k = 0; k < kMaxMeasurements; ++k) traces.push_back(MeasurementColor(k));
+        for (const Color c : traces) taken.insert(taken.end(), {c, BlendTowardBackground(c, white)});
+    }
+    for (const Color c : taken) {
+        SCOPED_TRACE(testing::Message() << "taken #" << std::hex << c);
+        // Apart by more than a quarter of the range in some channel: not a near copy either.
+        const int apart = std::max({std::abs(RedOf(c) - RedOf(kCursorLineColor)),
+                                    std::abs(GreenOf(c) - GreenOf(kCursorLineColor)),
+                                    std::abs(BlueOf(c) - BlueOf(kCursorLineColor))});
+        EXPECT_GT(apart, 64);
+    }
 }
 
 }  // namespace
