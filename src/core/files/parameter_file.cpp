@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/files/file_read.h"
+#include "core/files/limits_section.h"
 #include "core/text/number_text.h"
 #include "core/text/text_scanner.h"
 
@@ -57,7 +58,12 @@ std::string FormatParameterFile(const ParameterValues& values) {
     return text;
 }
 
-bool ParseParameterFile(std::string_view text, ParameterValues& out, int& error_line) {
+std::string FormatParameterFile(const ParameterValues& values, const Limits& limits) {
+    return FormatParameterFile(values) + FormatLimitsSection(limits);
+}
+
+bool ParseParameterFile(std::string_view text, ParameterFileContents& out, int& error_line, std::string& reason) {
+    reason.clear();
     ParameterValues values{};
     TextScanner scan(text);
     for (double& value : values) {
@@ -79,27 +85,54 @@ bool ParseParameterFile(std::string_view text, ParameterValues& out, int& error_
         }
         scan.SkipLine();
     }
-    out = values;
+    LimitsSectionResult section;
+    if (!ParseLimitsSection(text.substr(scan.Position()), scan.Line(), section, error_line, reason)) return false;
+    out = ParameterFileContents{values, section.found, section.limits};
     return true;
 }
 
+bool ParseParameterFile(std::string_view text, ParameterValues& out, int& error_line) {
+    ParameterFileContents contents;
+    std::string reason;
+    if (!ParseParameterFile(text, contents, error_line, reason)) return false;
+    out = contents.values;
+    return true;
+}
+
+bool SaveParameterFile(const std::string& path, const ParameterSet& params, const Limits& limits, SaveCalls& calls,
+                       FileError& err) {
+    return SaveFileSafely(path, FormatParameterFile(FileValues(params), limits), calls, err);
+}
+
+bool SaveParameterFile(const std::string& path, const ParameterSet& params, const Limits& limits, FileError& err) {
+    SaveCalls calls;
+    return SaveParameterFile(path, params, limits, calls, err);
+}
+
 bool SaveParameterFile(const std::string& path, const ParameterSet& params, SaveCalls& calls, FileError& err) {
-    return SaveFileSafely(path, FormatParameterFile(FileValues(params)), calls, err);
+    return SaveParameterFile(path, params, Limits{}, calls, err);
 }
 
 bool SaveParameterFile(const std::string& path, const ParameterSet& params, FileError& err) {
-    SaveCalls calls;
-    return SaveParameterFile(path, params, calls, err);
+    return SaveParameterFile(path, params, Limits{}, err);
 }
 
-bool LoadParameterFile(const std::string& path, ParameterValues& out, FileError& err) {
+bool LoadParameterFile(const std::string& path, ParameterFileContents& out, FileError& err) {
     std::string text;
     if (!ReadRegularFile(path, text, err)) return false;
     int line = 0;
-    if (!ParseParameterFile(text, out, line)) {
-        err = InvalidInput(path, line);
+    std::string reason;
+    if (!ParseParameterFile(text, out, line, reason)) {
+        err = InvalidInput(path, line, reason);
         return false;
     }
+    return true;
+}
+
+bool LoadParameterFile(const std::string& path, ParameterValues& out, FileError& err) {
+    ParameterFileContents contents;
+    if (!LoadParameterFile(path, contents, err)) return false;
+    out = contents.values;
     return true;
 }
 

@@ -5,14 +5,24 @@
 
 #include "core/files/file_error.h"
 #include "core/files/safe_save.h"
+#include "core/model/limits.h"
 #include "core/model/parameter_set.h"
 
 // The ".param" file: the 24 circuit values in SI units, one per line, in the
 // order of FileLineOrder(). No header and no version, so any text file holding
-// 24 numbers in that order opens.
+// 24 numbers in that order opens. A design with limits adds the limits
+// section after the 24th line (see limits_section.h); one without is exactly
+// the 600 bytes it always was.
 namespace korvanel {
 
 using ParameterValues = std::array<double, kFileValueCount>;
+
+// Everything a file holds.
+struct ParameterFileContents {
+    ParameterValues values{};
+    bool has_limits = false;  // the file has the limits section
+    Limits limits{};          // the section's limits; all 0 when it has none
+};
 
 // The values a file holds for this parameter set, in line order.
 ParameterValues FileValues(const ParameterSet& params);
@@ -21,25 +31,37 @@ ParameterValues FileValues(const ParameterSet& params);
 // "-0.0000000000000000E+000", right-aligned "+Inf", "-Inf", "Nan". Seventeen
 // significant digits bring every finite double back bit for bit.
 std::string FormatFileNumber(double value);
-// The whole file: 24 such lines, each ending in a line feed (600 bytes).
+// The whole file: 24 such lines, each ending in a line feed (600 bytes),
+// then the limits section when a limit is set.
 std::string FormatParameterFile(const ParameterValues& values);
+std::string FormatParameterFile(const ParameterValues& values, const Limits& limits);
 
 // Reads file text. Blanks and control characters before a number are skipped
 // across lines; a number is the following run of visible characters in the
 // input fields' syntax (an exponent needs digits) or Inf/Nan in any case;
-// the rest of its line is ignored, and so is everything after the 24th line.
-// When the text ends while blanks are being skipped the value is 0; when it
-// ends right after the previous line end, that number is missing. On failure
-// returns false with `error_line` the 1-based line in the text, and leaves
-// `out` unchanged.
+// the rest of its line is ignored. When the text ends while blanks are being
+// skipped the value is 0; when it ends right after the previous line end,
+// that number is missing. The text after the 24th value's line is ignored
+// unless it holds the limits section, which is read strictly (see
+// ParseLimitsSection). On failure returns false with `error_line` the
+// 1-based line in the text and `reason` what is wrong with a line of the
+// section (empty for a fault in the 24 values), and leaves `out` unchanged.
+bool ParseParameterFile(std::string_view text, ParameterFileContents& out, int& error_line, std::string& reason);
+// The values alone, refusing what the full reading refuses.
 bool ParseParameterFile(std::string_view text, ParameterValues& out, int& error_line);
 
-// Saves by temporary file and rename (see SaveFileSafely).
+// Saves by temporary file and rename (see SaveFileSafely). Without `limits`
+// the file has no limits section.
+bool SaveParameterFile(const std::string& path, const ParameterSet& params, const Limits& limits, FileError& err);
+bool SaveParameterFile(const std::string& path, const ParameterSet& params, const Limits& limits, SaveCalls& calls,
+                       FileError& err);
 bool SaveParameterFile(const std::string& path, const ParameterSet& params, FileError& err);
 bool SaveParameterFile(const std::string& path, const ParameterSet& params, SaveCalls& calls, FileError& err);
 
 // Reads and checks the whole file before anything is handed out: on failure
-// `out` is unchanged and `err` names the file and, for "Invalid input", the line.
+// `out` is unchanged and `err` names the file and, for "Invalid input", the
+// line, and for a line of the limits section what is wrong with it.
+bool LoadParameterFile(const std::string& path, ParameterFileContents& out, FileError& err);
 bool LoadParameterFile(const std::string& path, ParameterValues& out, FileError& err);
 
 }  // namespace korvanel

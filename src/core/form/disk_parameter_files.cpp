@@ -9,16 +9,17 @@
 
 namespace korvanel {
 
-bool DiskParameterFiles::Load(const std::string& path, std::array<double, 24>& values, std::string& error) {
+bool DiskParameterFiles::Load(const std::string& path, ParameterFileContents& contents, std::string& error) {
     FileError err;
-    if (LoadParameterFile(path, values, err)) return true;
+    if (LoadParameterFile(path, contents, err)) return true;
     error = err.UserText();
     return false;
 }
 
-bool DiskParameterFiles::Save(const std::string& path, const ParameterSet& params, std::string& error) {
+bool DiskParameterFiles::Save(const std::string& path, const ParameterSet& params, const Limits& limits,
+                              std::string& error) {
     FileError err;
-    if (SaveParameterFile(path, params, err)) return true;
+    if (SaveParameterFile(path, params, limits, err)) return true;
     error = err.UserText();
     return false;
 }

@@ -6,8 +6,8 @@ namespace korvanel {
 // Parameter files on disk, for the program; tests use a fake.
 class DiskParameterFiles final : public ParameterFiles {
 public:
-    bool Load(const std::string& path, std::array<double, 24>& values, std::string& error) override;
-    bool Save(const std::string& path, const ParameterSet& params, std::string& error) override;
+    bool Load(const std::string& path, ParameterFileContents& contents, std::string& error) override;
+    bool Save(const std::string& path, const ParameterSet& params, const Limits& limits, std::string& error) override;
     std::string CurrentFolder() override;
 };
 

@@ -140,9 +140,9 @@ std::string MainForm::DesignName() const {
 }
 
 bool MainForm::LoadParameterFile(const std::string& path) {
-    std::array<double, 24> values{};
+    ParameterFileContents contents;
     std::string error;
-    if (!files_.Load(path, values, error)) {
+    if (!files_.Load(path, contents, error)) {
         view_.ShowError(error);
         return false;
     }
@@ -150,7 +150,9 @@ bool MainForm::LoadParameterFile(const std::string& path) {
     // A window title must be UTF-8; the file name need not be.
     window_title_ = std::string(kTitleBase) + kPathSeparator + DisplayText(BaseName(path));
     view_.SetCaption(window_title_);
-    ApplyParameterValues(params_, view_, values);
+    ApplyParameterValues(params_, view_, contents.values);
+    // A file without limits keeps the user's, as it keeps the input level.
+    if (contents.has_limits) limits_ = contents.limits;
     return true;
 }
 
@@ -169,7 +171,7 @@ void MainForm::ButtSaveAsClick() {
     std::string path;
     if (!view_.ChooseFileToSave(path)) return;
     std::string error;
-    if (!files_.Save(path, params_.Params(), error)) {
+    if (!files_.Save(path, params_.Params(), limits_, error)) {
         view_.ShowError(error);
         return;
     }

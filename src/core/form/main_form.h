@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "core/files/parameter_file.h"
 #include "core/form/design_editor.h"
 #include "core/form/parameter_form.h"
 #include "core/graph/canvas.h"
@@ -55,9 +56,10 @@ public:
 class ParameterFiles {
 public:
     virtual ~ParameterFiles() = default;
-    // Reads all 24 values or none; on failure `error` is the text to show.
-    virtual bool Load(const std::string& path, std::array<double, 24>& values, std::string& error) = 0;
-    virtual bool Save(const std::string& path, const ParameterSet& params, std::string& error) = 0;
+    // Reads the whole file or nothing; on failure `error` is the text to show.
+    virtual bool Load(const std::string& path, ParameterFileContents& contents, std::string& error) = 0;
+    virtual bool Save(const std::string& path, const ParameterSet& params, const Limits& limits,
+                      std::string& error) = 0;
     virtual std::string CurrentFolder() = 0;
 };
 
@@ -116,8 +118,9 @@ public:
 private:
     // The default colours into every slot and swatch; no redraw.
     void SetDefaultSwatches();
-    // Reads `path` into the fields and names the design after it; false,
-    // with the message shown, when it cannot be read.
+    // Reads `path` into the fields, and into the limits when the file has
+    // them, and names the design after it; false, with the message shown,
+    // when it cannot be read.
     bool LoadParameterFile(const std::string& path);
     void ApplyRange(std::size_t index);
 

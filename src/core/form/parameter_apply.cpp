@@ -18,11 +18,18 @@ void ApplyParameterValues(ParameterForm& form, InputFieldsView& fields, const Pa
     form.RecomputeAll();
 }
 
-bool OpenParameterFile(const std::string& path, ParameterForm& form, InputFieldsView& fields, FileError& err) {
-    ParameterValues values{};
-    if (!LoadParameterFile(path, values, err)) return false;
-    ApplyParameterValues(form, fields, values);
+bool OpenParameterFile(const std::string& path, ParameterForm& form, InputFieldsView& fields, Limits& limits,
+                       FileError& err) {
+    ParameterFileContents contents;
+    if (!LoadParameterFile(path, contents, err)) return false;
+    ApplyParameterValues(form, fields, contents.values);
+    if (contents.has_limits) limits = contents.limits;
     return true;
+}
+
+bool OpenParameterFile(const std::string& path, ParameterForm& form, InputFieldsView& fields, FileError& err) {
+    Limits ignored;
+    return OpenParameterFile(path, form, fields, ignored, err);
 }
 
 }  // namespace korvanel

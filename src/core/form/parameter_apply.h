@@ -19,8 +19,12 @@ namespace korvanel {
 // The input level is not part of a file and stays as it is.
 void ApplyParameterValues(ParameterForm& form, InputFieldsView& fields, const ParameterValues& values);
 
-// Loads the file and applies it. All or nothing: on failure the form and
-// the fields are untouched and `err` says why.
+// Loads the file and applies it; a file with the limits section replaces
+// all of `limits`, one without leaves them as they are. All or nothing: on
+// failure the form, the fields and the limits are untouched and `err` says why.
+bool OpenParameterFile(const std::string& path, ParameterForm& form, InputFieldsView& fields, Limits& limits,
+                       FileError& err);
+// The same for a caller that keeps no limits.
 bool OpenParameterFile(const std::string& path, ParameterForm& form, InputFieldsView& fields, FileError& err);
 
 }  // namespace korvanel

@@ -181,6 +181,17 @@ std::string FormatShortest(double value) {
     return text;
 }
 
+std::string FormatRoundTrip(double value) {
+    if (!std::isfinite(value)) return NonFinite(value);
+    if (value == 0.0) return std::signbit(value) ? "-0" : "0";
+    for (int digits = 1; digits < 17; ++digits) {
+        std::string text = DecimalText(value, digits);
+        if (ParseEditValue(text) == value) return text;
+    }
+    // Seventeen significant digits single out every double.
+    return DecimalText(value, 17);
+}
+
 bool ParsePositiveNumber(std::string_view token, double& out) {
     return ParseNumberToken(token, true, out) && std::isfinite(out) && out > 0.0;
 }

@@ -35,6 +35,12 @@ std::string FormatInt(std::int64_t value, int width);
 // "-Inf", "Nan".
 std::string FormatShortest(double value);
 
+// Shortest text in FormatShortest's notation that reads back as exactly
+// `value`, with as many significant digits as that takes (at most 17), for
+// files that must give back the very double they were given. Non-finite
+// values as FormatShortest writes them.
+std::string FormatRoundTrip(double value);
+
 // 17 significant digits in the shortest notation; "nan", "inf", "-inf".
 std::string FormatCsv(double value);
 

@@ -26,6 +26,8 @@ public:
     bool AtEnd() const { return pos_ >= text_.size(); }
     // 1-based line of the cursor, counting each line end once.
     int Line() const { return line_; }
+    // Offset of the cursor in the text, for a reader that goes on by itself.
+    std::size_t Position() const { return pos_; }
 
 private:
     void Advance();

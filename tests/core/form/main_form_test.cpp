@@ -89,25 +89,24 @@ public:
 
 class FakeFiles : public ParameterFiles {
 public:
-    std::map<std::string, std::array<double, 24>> disk;
+    std::map<std::string, ParameterFileContents> disk;
     bool fail_save = false;
-    bool Load(const std::string& path, std::array<double, 24>& values, std::string& error) override {
+    bool Load(const std::string& path, ParameterFileContents& contents, std::string& error) override {
         auto it = disk.find(path);
         if (it == disk.end()) {
             error = "File not found: " + path;
             return false;
         }
-        values = it->second;
+        contents = it->second;
         return true;
     }
-    bool Save(const std::string& path, const ParameterSet& p, std::string& error) override {
+    // As the file does: a section only when a limit is set.
+    bool Save(const std::string& path, const ParameterSet& p, const Limits& limits, std::string& error) override {
         if (fail_save) {
             error = "Disk Full: " + path;
             return false;
         }
-        std::array<double, 24> v{};
-        for (std::size_t i = 0; i < 24; ++i) v[i] = p.Input(FileLineOrder()[i]);
-        disk[path] = v;
+        disk[path] = ParameterFileContents{FileValues(p), limits.AnySet(), limits};
         return true;
     }
     std::string CurrentFolder() override { return "/tmp"; }
@@ -311,11 +310,47 @@ TEST_F(Fixture, SaveOpenCancelAndFailure) {
     EXPECT_EQ(form.Parameters().Params().Rbx, 0.7);
 }
 
+// Limits go with the design: saving writes them, a file with limits replaces
+// all five, one without keeps the user's, as it keeps the input level.
+TEST_F(Fixture, LimitsSavedAndOpenedWithTheDesign) {
+    StartUp();
+    Limits mine;
+    mine[Limit::Xmax] = 5;
+    mine[Limit::Pe] = 80;
+    form.SetLimits(mine);
+    view.save_answer = "/data/with.param";
+    form.ButtSaveAsClick();
+    const ParameterFileContents saved = files.disk["/data/with.param"];
+    EXPECT_TRUE(saved.has_limits);
+    EXPECT_EQ(saved.limits, mine);
+
+    files.disk["/data/plain.param"] = ParameterFileContents{saved.values, false, {}};
+    Limits theirs;
+    theirs[Limit::Vamp] = 28.284271247461902;
+    files.disk["/data/theirs.param"] = ParameterFileContents{saved.values, true, theirs};
+    files.disk["/data/cleared.param"] = ParameterFileContents{saved.values, true, {}};
+    const struct {
+        const char* path;
+        Limits after;
+    } cases[] = {
+        {"/data/plain.param", mine},
+        {"/data/theirs.param", theirs},  // Xmax and Pe go
+        {"/data/plain.param", theirs},
+        {"/data/cleared.param", Limits{}},
+    };
+    for (const auto& c : cases) {
+        view.open_answer = c.path;
+        form.ButtOpenClick();
+        EXPECT_EQ(form.DesignLimits(), c.after) << c.path;
+    }
+    EXPECT_TRUE(view.errors.empty());
+}
+
 // A file named at start reads as "Open..." reads it, but computes nothing:
 // the start-up ticks draw it. One that cannot be read leaves the defaults.
 TEST_F(Fixture, FileOpenedAtStart) {
     files.disk["/data/start.param"] = {};
-    files.disk["/data/start.param"][0] = 0.05;  // Sd, the first line
+    files.disk["/data/start.param"].values[0] = 0.05;  // Sd, the first line
     form.OpenAtStart("/data/missing.param");
     ASSERT_EQ(view.errors.size(), 1u);
     EXPECT_EQ(view.caption, "Korvanel V 1.0 .... Defaults");

@@ -119,12 +119,32 @@ TEST(ParameterApplyTest, KeepsNonFiniteAndUnusualValuesAsRead) {
     EXPECT_EQ(f.P().Cmms, f.P().Mms);
 }
 
+// A file with limits replaces all of them; one without leaves them alone.
+TEST(ParameterApplyTest, OpenTakesTheFileLimitsOnlyWhenItHasThem) {
+    TempDir dir;
+    Form design;
+    Limits saved;
+    saved[Limit::Vline] = 1.0 / 3.0;
+    FileError err;
+    ASSERT_TRUE(SaveParameterFile(dir / "with.param", design.P(), saved, err)) << err.UserText();
+    ASSERT_TRUE(SaveParameterFile(dir / "plain.param", design.P(), err)) << err.UserText();
+
+    Form opened;
+    Limits limits;
+    limits[Limit::Xmax] = 4;
+    ASSERT_TRUE(OpenParameterFile(dir / "plain.param", opened.form, opened.fields, limits, err)) << err.UserText();
+    EXPECT_EQ(limits[Limit::Xmax], 4);
+    ASSERT_TRUE(OpenParameterFile(dir / "with.param", opened.form, opened.fields, limits, err)) << err.UserText();
+    EXPECT_EQ(limits, saved);
+}
+
 TEST(ParameterApplyTest, FailedOpenChangesNothing) {
     TempDir dir;
     const std::string good = FormatParameterFile(ParameterValues{});
     WriteBytes(dir / "cut.param", good.substr(0, 23 * 25));
     WriteBytes(dir / "bad24.param", good.substr(0, 23 * 25) + "1,2\n");
     WriteBytes(dir / "comma.param", "4,66E-2\n");
+    WriteBytes(dir / "limit.param", good + "[limits]\nXmax=5\nPe=-1\n");
     const struct {
         std::string path;
         const char* message;
@@ -133,16 +153,21 @@ TEST(ParameterApplyTest, FailedOpenChangesNothing) {
         {dir / "cut.param", "Invalid input", 24},
         {dir / "bad24.param", "Invalid input", 24},
         {dir / "comma.param", "Invalid input", 1},
+        {dir / "limit.param", "Invalid input", 27},  // the good Xmax before it is not taken either
         {dir / "missing.param", "File not found", 0},
         {dir.path().string(), "Access denied", 0},
     };
     for (const auto& c : cases) {
         Form f;
         f.Set(F::Vbx, "55");
+        Limits limits;
+        limits[Limit::Iamp] = 12;
+        const Limits limits_before = limits;
         const Snapshot before(f);
         const int runs = f.fields.handler_runs();
         FileError err;
-        EXPECT_FALSE(OpenParameterFile(c.path, f.form, f.fields, err)) << c.path;
+        EXPECT_FALSE(OpenParameterFile(c.path, f.form, f.fields, limits, err)) << c.path;
+        EXPECT_EQ(limits, limits_before) << c.path;
         EXPECT_EQ(err.message, c.message) << c.path;
         EXPECT_EQ(err.line, c.line) << c.path;
         EXPECT_EQ(f.fields.handler_runs(), runs) << c.path;

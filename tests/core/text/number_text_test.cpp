@@ -2,7 +2,10 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 
 #include "core/text/number_text.h"
@@ -92,6 +95,36 @@ TEST(FormatShortestTest, ShortestTextThatReadsBack) {
         const std::string t = FormatShortest(v);
         EXPECT_LE(t.size(), 18u);
         EXPECT_NEAR(ParseEditValue(t), v, std::abs(v) * 1e-9) << t;
+    }
+}
+
+TEST(FormatRoundTripTest, ShortestTextThatGivesTheSameDouble) {
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {
+        {5, "5"},
+        {28.284271247461902, "28.284271247461902"},  // 20 * sqrt(2): all 17 digits needed
+        {0.1 + 0.2, "0.30000000000000004"},
+        {1.0 / 3.0, "0.3333333333333333"},
+        {1.5e-20, "1.5e-20"},
+        {1e22, "1e22"},
+        {std::numeric_limits<double>::max(), "1.7976931348623157e308"},
+        {std::numeric_limits<double>::denorm_min(), "5e-324"},
+        {-0.0, "-0"},
+        {std::numeric_limits<double>::infinity(), "+Inf"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FormatRoundTrip(c.value), c.text) << c.text;
+    // Arbitrary bit patterns read back bit for bit through the strict reader.
+    std::mt19937_64 rng(7);
+    for (int i = 0; i < 20000; ++i) {
+        const std::uint64_t bits = rng();
+        double v = 0;
+        std::memcpy(&v, &bits, sizeof v);
+        if (!std::isfinite(v)) continue;
+        double back = 0;
+        ASSERT_TRUE(ParseNumberToken(FormatRoundTrip(v), true, back)) << FormatRoundTrip(v);
+        ASSERT_EQ(std::memcmp(&back, &v, sizeof v), 0) << FormatRoundTrip(v);
     }
 }
 
