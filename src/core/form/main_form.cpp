@@ -118,7 +118,7 @@ void MainForm::ButtDefaultColorsClick() { SetDefaultSwatches(); }
 void MainForm::ComputeCurves() {
     params_.UpdateCompensatorValues();
     sweeper_.Sweep(params_.Params(), settings_, *curves_);
-    ComputeExtraCurves(params_.Params(), settings_, limits_, *curves_);
+    ComputeExtraCurves(params_.Params(), settings_, limits_, sweeper_.Frequencies(), *curves_);
     ++compute_count_;
 }
 

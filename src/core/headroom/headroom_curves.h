@@ -33,5 +33,8 @@ PointHeadroom HeadroomAt(const CurveStore& curves, const ParameterSet& p, const 
 // delay of the acoustic output in ms (GroupDelaySeconds). Without a limit set
 // Max SPL and Max Input are NaN and `headroom` is false.
 void ComputeExtraCurves(const ParameterSet& p, const SweepSettings& s, const Limits& limits, CurveStore& curves);
+// The same with the sweep's frequencies at hand (Sweeper::Frequencies()).
+void ComputeExtraCurves(const ParameterSet& p, const SweepSettings& s, const Limits& limits, const Samples& freq,
+                        CurveStore& curves);
 
 }  // namespace korvanel

@@ -16,6 +16,8 @@ public:
     // The grid of the range, computed again only when the range differs from
     // the one of the previous call.
     const Samples& For(std::int32_t freq_low, std::int32_t decade_count);
+    // The grid of the last call.
+    const Samples& Current() const { return freq_; }
 
 private:
     Samples freq_{};

@@ -16,6 +16,8 @@ namespace korvanel {
 class Sweeper {
 public:
     void Sweep(const ParameterSet& p, const SweepSettings& settings, CurveStore& out);
+    // The frequencies of the last sweep's points.
+    const Samples& Frequencies() const { return grid_.Current(); }
 
 private:
     FrequencyGrid grid_;
