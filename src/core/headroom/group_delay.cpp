@@ -24,15 +24,6 @@ Polynomial Scaled(double k, const Polynomial& a) { return {k * a[0], k * a[1], k
 
 }  // namespace
 
-double PhaseSlope(const Polynomial& c, double w) {
-    const double w2 = w * w;
-    const double a = c[0] - c[2] * w2;
-    const double b = (c[1] - c[3] * w2) * w;
-    const double da = -2.0 * c[2] * w;
-    const double db = c[1] - 3.0 * c[3] * w2;
-    return (a * db - b * da) / (a * a + b * b);
-}
-
 GroupDelayModel::GroupDelayModel(const ParameterSet& p, const SweepSettings& s) {
     // Driver in its box. Zm / (Re + s Le + Zm) = 1 / (Y (Re + s Le) + 1) with
     // Y = 1/Zm; times s L: s L / ((L C s^2 + (L/R) s + 1)(Le s + Re) + L s).
@@ -64,16 +55,21 @@ GroupDelayModel::GroupDelayModel(const ParameterSet& p, const SweepSettings& s) 
 }
 
 void GroupDelayModel::Add(const Polynomial& numerator, const Polynomial& denominator) {
-    num_[count_] = numerator;
-    den_[count_] = denominator;
-    ++count_;
+    // -d arg(N/D) / dw = slope of D - slope of N; a constant adds no slope.
+    auto keep = [this](const Polynomial& c, double sign) {
+        if (c[1] == 0.0 && c[2] == 0.0 && c[3] == 0.0) return;
+        poly_[count_] = c;
+        sign_[count_] = sign;
+        ++count_;
+    };
+    keep(denominator, 1.0);
+    keep(numerator, -1.0);
 }
 
 double GroupDelayModel::Seconds(double w) const {
     if (silent_) return std::numeric_limits<double>::quiet_NaN();
-    // -d arg(N/D) / dw = slope of D - slope of N.
     double tau = 0.0;
-    for (std::size_t k = 0; k < count_; ++k) tau += PhaseSlope(den_[k], w) - PhaseSlope(num_[k], w);
+    for (std::size_t k = 0; k < count_; ++k) tau += sign_[k] * PhaseSlope(poly_[k], w);
     return tau;
 }
 

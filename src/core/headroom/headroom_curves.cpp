@@ -57,23 +57,34 @@ Terms TermsFor(const CurveStore& c, const ParameterSet& p, const SweepSettings& 
     return t;
 }
 
-inline double TermRatio(const RatioTerm& t, std::size_t i) {
+template <RatioTerm::Kind kind>
+inline double Ratio(const RatioTerm& t, std::size_t i) {
     const double a = (*t.a)[i];
-    switch (t.kind) {
-        case RatioTerm::Plain: return t.numerator / a;
-        case RatioTerm::FromDb: return t.numerator / PowerOfTen(a / 20.0);
-        case RatioTerm::Thermal: return t.numerator * (*t.b)[i] / a;
-    }
+    if constexpr (kind == RatioTerm::FromDb) return t.numerator / PowerOfTen(a / 20.0);
+    if constexpr (kind == RatioTerm::Thermal) return t.numerator * (*t.b)[i] / a;
     return t.numerator / a;
+}
+
+inline double TermRatio(const RatioTerm& t, std::size_t i) {
+    switch (t.kind) {
+        case RatioTerm::FromDb: return Ratio<RatioTerm::FromDb>(t, i);
+        case RatioTerm::Thermal: return Ratio<RatioTerm::Thermal>(t, i);
+        case RatioTerm::Plain: break;
+    }
+    return Ratio<RatioTerm::Plain>(t, i);
 }
 
 // Keeps the smaller ratio; on a tie the limit considered first. A NaN ratio
 // (a point the model cannot say anything about) never binds.
 inline void Consider(double r, Limit l, double& k, std::uint8_t& binding) {
-    if (r < k) {
-        k = r;
-        binding = static_cast<std::uint8_t>(l);
-    }
+    const bool smaller = r < k;
+    k = smaller ? r : k;
+    binding = smaller ? static_cast<std::uint8_t>(l) : binding;
+}
+
+template <RatioTerm::Kind kind>
+void Apply(const RatioTerm& t, Samples& k, std::array<std::uint8_t, kSweepPoints>& binding) {
+    for (std::size_t i = 0; i < kSweepPoints; ++i) Consider(Ratio<kind>(t, i), t.limit, k[i], binding[i]);
 }
 
 }  // namespace
@@ -97,9 +108,7 @@ void ComputeExtraCurves(const ParameterSet& p, const SweepSettings& s, const Lim
     x.limits = limits;
     x.headroom = limits.AnySet();
 
-    const GroupDelayModel delay(p, s);
-    Samples& gd = x.Amp(ExtraCurve::GroupDelay);
-    for (std::size_t i = 0; i < kSweepPoints; ++i) gd[i] = 1000.0 * delay.Seconds(2.0 * kPi * freq[i]);
+    GroupDelayModel(p, s).Milliseconds(freq, x.Amp(ExtraCurve::GroupDelay));
 
     Samples& max_spl = x.Amp(ExtraCurve::MaxSpl);
     Samples& max_input = x.Amp(ExtraCurve::MaxInput);
@@ -117,7 +126,12 @@ void ComputeExtraCurves(const ParameterSet& p, const SweepSettings& s, const Lim
     const Terms t = TermsFor(curves, p, s, limits);
     for (std::size_t n = 0; n < t.count; ++n) {
         const RatioTerm& term = t.term[n];
-        for (std::size_t i = 0; i < kSweepPoints; ++i) Consider(TermRatio(term, i), term.limit, k[i], x.binding[i]);
+        // One loop per kind, so each runs without a branch per point.
+        switch (term.kind) {
+            case RatioTerm::Plain: Apply<RatioTerm::Plain>(term, k, x.binding); break;
+            case RatioTerm::FromDb: Apply<RatioTerm::FromDb>(term, k, x.binding); break;
+            case RatioTerm::Thermal: Apply<RatioTerm::Thermal>(term, k, x.binding); break;
+        }
     }
 
     const Samples& spl = curves.Amp(Curve::Spl);
