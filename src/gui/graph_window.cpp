@@ -52,7 +52,6 @@ GraphWindow::GraphWindow(const ScalePositions& positions)
     area_.add_events(Gdk::POINTER_MOTION_MASK | Gdk::LEAVE_NOTIFY_MASK | Gdk::BUTTON_PRESS_MASK |
                      Gdk::KEY_PRESS_MASK);
     area_.set_can_focus(true);
-    area_.set_tooltip_text("Right-click for more");
     area_.set_name("Graph");
     area_.get_accessible()->set_name("Graph");
     atk_object_set_role(area_.get_accessible()->gobj(), ATK_ROLE_CHART);
@@ -85,6 +84,9 @@ GraphWindow::GraphWindow(const ScalePositions& positions)
     white_.set_size_request(-1, 19);
     root_.put(white_, 520, 730);
     more_.set_name("ButtMore");
+    // On the button, not on the plot, where a tooltip following the pointer
+    // would cover the curves being read.
+    more_.set_tooltip_text("The plot's menu; also right-click the plot");
     ApplyWindowFont(more_);
     more_.set_size_request(64, 23);
     root_.put(more_, 300, 728);

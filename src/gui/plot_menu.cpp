@@ -1,7 +1,10 @@
 #include "plot_menu.h"
 
 #include <gdk/gdkkeysyms.h>
+#include <gdkmm/screen.h>
 #include <gtkmm/separatormenuitem.h>
+
+#include <algorithm>
 
 namespace korvanel::gui {
 
@@ -54,7 +57,7 @@ void PlotMenu::Popup(guint button, guint32 time) { menu_.popup(button, time); }
 
 void PlotMenu::PopupBelow(Gtk::Widget& anchor) {
     menu_.popup(
-        [&anchor](int& x, int& y, bool& push_in) {
+        [this, &anchor](int& x, int& y, bool& push_in) {
             int ox = 0, oy = 0;
             anchor.get_window()->get_origin(ox, oy);
             const Gtk::Allocation a = anchor.get_allocation();
@@ -62,8 +65,23 @@ void PlotMenu::PopupBelow(Gtk::Widget& anchor) {
             // parent's window.
             const bool own_window = anchor.get_has_window();
             x = ox + (own_window ? 0 : a.get_x());
-            y = oy + (own_window ? 0 : a.get_y()) + a.get_height();
-            push_in = true;
+            const int top = oy + (own_window ? 0 : a.get_y());
+            const int bottom = top + a.get_height();
+            const Glib::RefPtr<Gdk::Screen> screen = anchor.get_screen();
+            const int monitor_number = screen->get_monitor_at_window(anchor.get_window());
+            Gdk::Rectangle monitor;
+            screen->get_monitor_geometry(monitor_number, monitor);
+            menu_.set_monitor(monitor_number);
+            // Above the anchor where it does not fit below, so that it opens
+            // whole near the bottom of the screen; when it fits on neither
+            // side, on the side with more room. Not pushed in: GTK would
+            // move it up and scroll it, leaving blank space and arrows.
+            const int height = menu_.size_request().height;
+            const int room_below = monitor.get_y() + monitor.get_height() - bottom;
+            const int room_above = top - monitor.get_y();
+            const bool below = height <= room_below || room_below >= room_above;
+            y = below ? bottom : std::max(monitor.get_y(), top - height);
+            push_in = false;
         },
         0, gtk_get_current_event_time());
 }

@@ -23,7 +23,8 @@ public:
     void Connect(const Commands& commands);
     void SetEnabled(const GraphCommands& commands);
     // At the pointer for a mouse button; below `anchor` for the keyboard or
-    // a button (button 0).
+    // a button (button 0), or above it where the menu does not fit below on
+    // the anchor's monitor.
     void Popup(guint button, guint32 time);
     void PopupBelow(Gtk::Widget& anchor);
 

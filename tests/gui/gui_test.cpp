@@ -2,7 +2,10 @@
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
+#include <gtkmm/box.h>
+#include <gtkmm/drawingarea.h>
 #include <gtkmm/main.h>
+#include <gtkmm/menu.h>
 #include <gtkmm/radiobutton.h>
 
 #include <cstring>
@@ -10,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "gui/graph_window.h"
 #include "gui/main_window.h"
+#include "gui/plot_menu.h"
 #include "gui/text_field.h"
 #include "gui/up_down.h"
 
@@ -178,6 +183,72 @@ TEST_F(MainWindowTest, AccessibleNamesAndLabels) {
     EXPECT_EQ(AccessibleName(W("CbxShowZspkr")), "Z Spkr in Air");
     EXPECT_EQ(AccessibleName(W("RbRange5")), "10-10000");
     EXPECT_EQ(AccessibleName(W("LblSelColor10")), "LblSelColor10");
+}
+
+TEST(GraphWindowTest, TheMenuHintIsOnMoreNotOverThePlot) {
+    GraphWindow window(kDefaultScalePositions);
+    Gtk::Widget* more = FindByName(window, "ButtMore");
+    Gtk::Widget* plot = FindByName(window, "Graph");
+    ASSERT_NE(more, nullptr);
+    ASSERT_NE(plot, nullptr);
+    EXPECT_EQ(more->get_tooltip_text(), "The plot's menu; also right-click the plot");
+    // A tooltip there would follow the pointer over the curves being read.
+    EXPECT_FALSE(plot->get_has_tooltip());
+}
+
+// The open menu's popup window, or nullptr.
+Gtk::Window* OpenMenuWindow(Gtk::Menu*& menu) {
+    for (Gtk::Window* w : Gtk::Window::list_toplevels()) {
+        menu = dynamic_cast<Gtk::Menu*>(w->get_child());
+        if (menu != nullptr && w->get_visible()) return w;
+    }
+    menu = nullptr;
+    return nullptr;
+}
+
+// "More..." is at the bottom of the graph window: near the bottom of the
+// screen its menu opens above it, whole, instead of pushed up over it and
+// scrolled.
+TEST(PlotMenuTest, OpensBelowTheAnchorOrAboveWhereItDoesNotFitBelow) {
+    Gtk::Window window;
+    Gtk::VBox box;
+    Gtk::DrawingArea plot;
+    Gtk::Button more("More...");
+    plot.set_size_request(100, 20);
+    box.pack_start(plot);
+    box.pack_start(more);
+    window.add(box);
+    const Glib::RefPtr<Gtk::AccelGroup> accelerators = Gtk::AccelGroup::create();  // outlives the menu
+    PlotMenu menu(plot, accelerators);
+    const int screen_height = window.get_screen()->get_height();
+    for (const bool near_bottom : {false, true}) {
+        SCOPED_TRACE(near_bottom ? "near the bottom" : "near the top");
+        window.move(100, near_bottom ? screen_height - 60 : 100);
+        window.show_all();
+        gdk_display_sync(gdk_display_get_default());
+        Flush();
+        menu.PopupBelow(more);
+        Flush();
+        Gtk::Menu* open = nullptr;
+        Gtk::Window* popup = OpenMenuWindow(open);
+        ASSERT_NE(popup, nullptr);
+        int wx = 0, wy = 0, x = 0, y = 0;
+        window.get_window()->get_origin(wx, wy);
+        const int top = wy + more.get_allocation().get_y();
+        const int bottom = top + more.get_allocation().get_height();
+        popup->get_window()->get_origin(x, y);
+        const int height = popup->get_allocation().get_height();
+        EXPECT_EQ(height, open->size_request().height);  // whole, not cut short
+        EXPECT_EQ(x, wx + more.get_allocation().get_x());
+        if (near_bottom) {
+            EXPECT_GT(bottom + height, screen_height);  // it would not fit below
+            EXPECT_EQ(y + height, top);
+        } else {
+            EXPECT_EQ(y, bottom);
+        }
+        open->popdown();
+        Flush();
+    }
 }
 
 }  // namespace
