@@ -19,7 +19,7 @@ PlotMenu::PlotMenu(Gtk::Widget& plot, const Glib::RefPtr<Gtk::AccelGroup>& accel
     remove_ = &Add("Remove Measurements", 0, Gdk::ModifierType(0), accelerators);
     fit_ = &Add("Fit Driver to Measurement...", GDK_f, Gdk::CONTROL_MASK, accelerators);
     menu_.append(*Gtk::manage(new Gtk::SeparatorMenuItem()));
-    optimize_ = &Add("Optimize Networks...", GDK_o, Gdk::CONTROL_MASK, accelerators);
+    optimize_ = &Add("Optimize Networks...", GDK_t, Gdk::CONTROL_MASK, accelerators);
     gtk_menu_attach_to_widget(menu_.gobj(), plot.gobj(), nullptr);
     menu_.show_all();
 }

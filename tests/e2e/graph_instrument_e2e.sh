@@ -169,13 +169,13 @@ else
   fail "fit dialog did not open"
 fi
 
-# Ctrl+O: "Optimize Networks" for the default target with the compensator,
+# Ctrl+T: "Optimize Networks" for the default target with the compensator,
 # E24; once the run is done Apply keeps the result, and every compensator
 # field shows a value of the E24 series.
 before=$(field_text TbxRco1)
 click_in "$MAIN" $((210 + 2 + 31 + 25)) $((528 + 14 + 11))  # "Spl Spkr+box"
 click_in "$GRAPH" 900 650
-xdotool key Escape ctrl+o
+xdotool key Escape ctrl+t
 if wait_window "Optimize Networks" 5 >/dev/null; then
   sleep 0.5; xdotool key alt+o
   sleep 3
