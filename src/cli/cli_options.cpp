@@ -116,9 +116,15 @@ bool ParseScale(const std::string& value, ScalePositions& scale, std::string& er
 }
 
 // The combinations that cannot run, once every option is known.
-bool CheckCombinations(const Options& out, bool fit_tuned, std::string& error) {
+bool CheckCombinations(const Options& out, bool fit_tuned, bool fit_keep_given, std::string& error) {
     if (out.fit.mode == FitMode::None && fit_tuned) {
         error = "--fit-keep and --fit-band need --fit-impedance or --fit-box";
+        return false;
+    }
+    // The box fit keeps the whole driver from the fields: a --fit-keep there
+    // would be silently ignored.
+    if (out.fit.mode == FitMode::Box && fit_keep_given) {
+        error = "--fit-keep goes with --fit-impedance only; --fit-box keeps the driver the fields hold";
         return false;
     }
     if (out.fit.mode != FitMode::None && out.csv_path == "-") {
@@ -138,6 +144,7 @@ bool CheckCombinations(const Options& out, bool fit_tuned, std::string& error) {
 
 bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
     bool fit_tuned = false;  // --fit-keep or --fit-band given
+    bool fit_keep_given = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         const std::string name = a.substr(0, a.find('='));
@@ -159,6 +166,9 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
                 return false;
             }
             out.sets.emplace_back(f, value.substr(eq + 1));
+        } else if (Is(a, "--limit")) {
+            if (!TakeValue(args, i, "--limit", value, error)) return false;
+            if (!ParseLimitOption(value, out.limits, error)) return false;
         } else if (Is(a, "--param") || Is(a, "--write-param") || Is(a, "--reference")) {
             const std::string opt = a.substr(0, a.find('='));
             if (!TakeValue(args, i, opt, value, error)) return false;
@@ -226,6 +236,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
             if (!TakeValue(args, i, name, value, error)) return false;
             if (!ParseFitOption(name, value, out.fit, error)) return false;
             fit_tuned = fit_tuned || name == "--fit-keep" || name == "--fit-band";
+            fit_keep_given = fit_keep_given || name == "--fit-keep";
         } else if (IsOptimizeOption(name) && Is(a, name)) {
             if (!TakeValue(args, i, name, value, error)) return false;
             if (!ParseOptimizeOption(name, value, out.optimize, error)) return false;
@@ -234,7 +245,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
             return false;
         }
     }
-    return CheckCombinations(out, fit_tuned, error);
+    return CheckCombinations(out, fit_tuned, fit_keep_given, error);
 }
 
 std::string UsageText() {
@@ -248,7 +259,9 @@ std::string UsageText() {
            "                    after the defaults and --param (repeatable, applied in order).\n"
            "                    NAME is one of\n"
            "                    Sd Bl Re Le Cms Mms Rms Vbx Rbx Rco1 Rco2 Cco1 Rgy1 Rgy2 Cgy\n"
-           "                    Rlu1 Rlu2 Rlu3 Clu1 Rzo1 Lzo1 Czo1 Rzo2 Czo2 InputLevel\n"
+           "                    Rlu1 Rlu2 Rlu3 Clu1 Rzo1 Lzo1 Czo1 Rzo2 Czo2 InputLevel\n") +
+           LimitUsageText() +
+           std::string(
            "  --range LOW-HIGH  sweep range: 1-100, 1-1000 (default), 10-100, 10-1000,\n"
            "                    10-10000, 100-1000, 100-10000, 1000-10000\n"
            "  --compensator     switch the compensator into the chain\n"
@@ -261,7 +274,8 @@ std::string UsageText() {
            "                    (an impedance curve only) or .csv; all=FILE.csv writes every\n"
            "                    curve (repeatable)\n"
            "  --write-param FILE\n"
-           "                    save the resulting parameter set as the parameter file FILE\n"
+           "                    save the resulting parameter set, and the limits when one is\n"
+           "                    set, as the parameter file FILE\n"
            "  --derived         print the read-only fields: name, text, unit (tab-separated)\n"
            "  --png FILE        draw the graph (1000 x 700 pixels) of the sweep into a PNG file\n"
            "  --svg FILE        the same as an SVG file\n"
@@ -269,8 +283,9 @@ std::string UsageText() {
            "                    ZzobelSpkrBox LowUp Comp All ConeVelocity SpeakerX Spl AmpV AmpI,\n"
            "                    or all (default: none, the grid alone)\n"
            "  --reference FILE  draw the design of the parameter file FILE (defaults, then\n"
-           "                    the file; not changed by --set) under the curves of --png\n"
-           "                    and --svg, in the same range and switches, in dimmed colours\n"
+           "                    the file with its limits; not changed by --set or --limit)\n"
+           "                    under the curves of --png and --svg, in the same range and\n"
+           "                    switches, in dimmed colours\n"
            "  --measurement FILE\n"
            "                    draw the measurement FILE (.zma impedance in ohms, else a\n"
            "                    response in dB, as .frd) over the curves of --png and --svg,\n"

@@ -5,6 +5,7 @@
 
 #include "core/files/curve_export.h"
 #include "fit_command.h"
+#include "limit_option.h"
 #include "optimize_command.h"
 #include "core/graph/graph_scales.h"
 #include "core/graph/trace_colors.h"
@@ -23,6 +24,7 @@ struct CurveExportRequest {
 struct Options {
     std::string param_path;  // parameter file applied after the defaults, before the sets
     std::vector<std::pair<InputField, std::string>> sets;  // applied in order
+    std::vector<LimitSetting> limits;  // applied in order, after --param
     std::string write_param_path;  // where to save the resulting parameter set
     int range_index = static_cast<int>(kDefaultRangeIndex);
     bool use_compensator = false;

@@ -19,6 +19,7 @@
 #include "core/graph/plot_curves.h"
 #include "core/graph/reference_curves.h"
 #include "core/measure/measurement_file.h"
+#include "core/model/limits.h"
 #include "core/model/sweep.h"
 #include "core/text/display_text.h"
 #include "render/picture_files.h"
@@ -90,20 +91,21 @@ bool WriteExports(const korvanel::cli::Options& opt, const korvanel::CurveStore&
 }
 
 
-// A design as the main window holds it: the form and its fields.
+// A design as the main window holds it: the form, its fields and its limits.
 struct Design {
     korvanel::ParameterForm form;
     korvanel::MemoryInputFields fields{form};
+    korvanel::Limits limits;
 };
 
-// The design of --reference: the defaults, then its file. Read before
+// The design of --reference: the defaults, then its file and its limits. Read before
 // anything is written, so a file that cannot be read leaves no output.
 bool OpenReference(const std::string& path, std::unique_ptr<Design>& out) {
     using namespace korvanel;
     auto design = std::make_unique<Design>();
     design->form.WriteDefaults(design->fields);
     FileError err;
-    if (!OpenParameterFile(path, design->form, design->fields, err)) {
+    if (!OpenParameterFile(path, design->form, design->fields, design->limits, err)) {
         std::cerr << "korvanel-cli: " << err.UserText() << '\n';
         return false;
     }
@@ -184,12 +186,17 @@ int Run(const korvanel::cli::Options& opt) {
     using namespace korvanel;
     ParameterForm form;
     MemoryInputFields fields(form);
+    // The design's limits, as the main window keeps them beside the fields:
+    // the --param file's when it has them, then every --limit. Saved with
+    // the design, and what any computation against the limits takes.
+    Limits limits;
     form.WriteDefaults(fields);
     FileError err;
-    if (!opt.param_path.empty() && !OpenParameterFile(opt.param_path, form, fields, err)) {
+    if (!opt.param_path.empty() && !OpenParameterFile(opt.param_path, form, fields, limits, err)) {
         std::cerr << "korvanel-cli: " << err.UserText() << '\n';
         return 1;
     }
+    cli::ApplyLimitSettings(opt.limits, limits);
     std::unique_ptr<Design> reference_design;
     if (!opt.reference_path.empty() && !OpenReference(opt.reference_path, reference_design)) return 1;
     for (const auto& [field, text] : opt.sets) fields.WriteText(field, text);
@@ -207,7 +214,7 @@ int Run(const korvanel::cli::Options& opt) {
             std::cout << d.name << '\t' << form.DerivedText(d.id) << '\t' << d.unit << '\n';
         }
     }
-    if (!opt.write_param_path.empty() && !SaveParameterFile(opt.write_param_path, form.Params(), err)) {
+    if (!opt.write_param_path.empty() && !SaveParameterFile(opt.write_param_path, form.Params(), limits, err)) {
         std::cerr << "korvanel-cli: " << err.UserText() << '\n';
         return 1;
     }

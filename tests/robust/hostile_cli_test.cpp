@@ -169,6 +169,44 @@ TEST(HostileCliTest, NonUtf8FileName) {
     EXPECT_EQ(DisplayText(r.err), r.err);
 }
 
+// Limits, in a file or typed, that are bytes of any kind: one readable line,
+// the status of the fault, and nothing written.
+TEST(HostileCliTest, LimitsThatCannotBeTaken) {
+    TempDir dir;
+    fs::create_directory(dir / "out");
+    const std::string file = dir / "limits.param";
+    WriteBytes(file, testing::DefaultParameterFileText() + "[limits]\nXmax=5\n\xFF\xFE caf\xE9\x01=5\n");
+    const std::string out_param = dir / "out/new.param", out_csv = dir / "out/new.csv";
+    const std::vector<std::vector<std::string>> runs = {
+        {"--param", file},
+        {"--reference", file},
+        {"--limit", "Xmax=" + std::string(64 * 1024, '7')},  // a number, but past the largest double
+        {"--limit", "\xFF\xFE=1"},
+        {"--limit", "Xmax=\xE9"},
+        {"--limit", "Xmax=\x01\x02"},
+        {"--limit", "=5"},
+    };
+    for (std::vector<std::string> args : runs) {
+        const std::string shown = DisplayText(args[1].substr(0, 20));
+        const int status = args[0] == "--limit" ? 2 : 1;
+        args.insert(args.begin(), {"--write-param", out_param, "--csv", out_csv});
+        const ChildResult r = Cli(args);
+        ASSERT_TRUE(r.started) << shown;
+        EXPECT_FALSE(r.hung) << shown;
+        EXPECT_EQ(r.exit_status, status) << shown;
+        EXPECT_EQ(Lines(r.err).size(), 1u) << shown;
+        EXPECT_EQ(DisplayText(r.err), r.err) << shown;
+        EXPECT_EQ(r.out, "") << shown;
+        if (status == 1) {
+            const std::string head = Expected("Invalid input", file, 27);  // the message before its reason
+            EXPECT_EQ(r.err.substr(0, head.size() - 1) + "\n", head) << r.err;
+            EXPECT_EQ(r.err.substr(head.size() - 1),
+                      ": unknown limit '\xEF\xBF\xBD\xEF\xBF\xBD caf\xEF\xBF\xBD' (Xmax, Vamp, Iamp, Pe, Vline)\n");
+        }
+        EXPECT_TRUE(Listing(dir / "out").empty()) << shown;
+    }
+}
+
 // Whatever is typed, the program computes, prints well-formed fields and a
 // full table, and ends normally.
 TEST(HostileCliTest, AnyTypedTextComputes) {
