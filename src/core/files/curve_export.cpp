@@ -67,16 +67,23 @@ const char* OnOff(bool on) { return on ? "on" : "off"; }
 
 std::string Number(double v) { return FormatSignificant(v, kDigits, true); }
 
-std::string FormatSingle(const ExportSource& source, Curve c) {
-    const CurveQuantity& q = QuantityOf(c);
+std::string Header(const ExportSource& source, std::string_view caption, std::string_view measure,
+                   std::string_view unit, std::string_view phase) {
     const SweepSettings& s = source.settings;
     std::string text = "* Korvanel " KORVANEL_VERSION "\n";
-    text += "* " + std::string(q.caption) + ": frequency in Hz, " + std::string(MeasureOf(q.unit)) + " in " +
-            std::string(q.unit) + ", phase in degrees\n";
+    text += "* " + std::string(caption) + ": frequency in Hz, " + std::string(measure) + " in " + std::string(unit) +
+            ", " + std::string(phase) + "\n";
     text += "* Design: " + OneLine(source.design_name) + "\n";
     text += "* Range: " + RangeText(s) + "\n";
     text += std::string("* Compensator ") + OnOff(s.use_compensator) + ", Low-Up " + OnOff(s.use_low_up) + ", Zobel " +
             OnOff(s.use_zobel) + "\n";
+    return text;
+}
+
+std::string FormatSingle(const ExportSource& source, Curve c) {
+    const CurveQuantity& q = QuantityOf(c);
+    const SweepSettings& s = source.settings;
+    std::string text = Header(source, q.caption, MeasureOf(q.unit), q.unit, "phase in degrees");
     const Samples& amp = source.curves->Amp(c);
     const Samples& phase = source.curves->Phase(c);
     for (std::size_t i = 0; i < kSweepPoints; ++i) {
@@ -90,7 +97,37 @@ std::string FormatSingle(const ExportSource& source, Curve c) {
     return text;
 }
 
-std::string FormatTable(const ExportSource& source, const std::vector<Curve>& curves) {
+std::string_view ExtraMeasure(ExtraCurve c) {
+    switch (c) {
+        case ExtraCurve::MaxSpl: return "highest level before the first limit";
+        case ExtraCurve::MaxInput: return "highest input before the first limit";
+        case ExtraCurve::GroupDelay: break;
+    }
+    return "group delay";
+}
+
+// An extra curve has no phase; the column stays, as 0, for the tools that
+// expect three.
+std::string FormatSingleExtra(const ExportSource& source, ExtraCurve c) {
+    const ExtraCurveInfo& info = Info(c);
+    std::string text = Header(source, info.caption, ExtraMeasure(c), info.unit, "no phase (0)");
+    const SweepSettings& s = source.settings;
+    const Samples& amp = source.curves->extra.Amp(c);
+    for (std::size_t i = 0; i < kSweepPoints; ++i) {
+        text += Number(SweepFrequency(s.freq_low, s.decade_count, static_cast<int>(i)));
+        text += ' ';
+        text += Number(amp[i]);
+        text += " 0\n";
+    }
+    return text;
+}
+
+std::string BindingName(std::uint8_t b) {
+    return b < kLimitCount ? std::string(Info(static_cast<Limit>(b)).name) : std::string("none");
+}
+
+std::string FormatTable(const ExportSource& source, const std::vector<Curve>& curves,
+                        const std::vector<ExtraCurve>& extras) {
     std::string text = "f_Hz";
     for (Curve c : curves) {
         std::string unit(QuantityOf(c).unit);
@@ -99,6 +136,19 @@ std::string FormatTable(const ExportSource& source, const std::vector<Curve>& cu
         }
         const std::string name(CurveName(c));
         text += "," + name + "_" + unit + "," + name + "_deg";
+    }
+    for (ExtraCurve c : extras) {
+        // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on a
+        // chain of + here.
+        text += ',';
+        text += Info(c).name;
+        text += '_';
+        text += Info(c).unit;
+        if (c == ExtraCurve::MaxSpl) {
+            text += ',';
+            text += Info(c).name;
+            text += "_limit";
+        }
     }
     text += '\n';
     const SweepSettings& s = source.settings;
@@ -109,6 +159,14 @@ std::string FormatTable(const ExportSource& source, const std::vector<Curve>& cu
             text += Number(PhysicalAmplitude(c, source.curves->Amp(c)[i]));
             text += ',';
             text += Number(source.curves->Phase(c)[i]);
+        }
+        for (ExtraCurve c : extras) {
+            text += ',';
+            text += Number(source.curves->extra.Amp(c)[i]);
+            if (c == ExtraCurve::MaxSpl) {
+                text += ',';
+                text += BindingName(source.curves->extra.binding[i]);
+            }
         }
         text += '\n';
     }
@@ -135,9 +193,24 @@ bool ExportFormatOf(std::string_view path, ExportFormat& out) {
     return false;
 }
 
-std::string ExportProblem(ExportFormat format, const std::vector<Curve>& curves) {
+std::string ExportProblem(ExportFormat format, const std::vector<Curve>& curves,
+                          const std::vector<ExtraCurve>& extras, const CurveStore* store) {
     const std::string ext(ExtensionOf(format));
-    if (curves.empty()) return "no curve chosen to export";
+    if (curves.empty() && extras.empty()) return "no curve chosen to export";
+    for (std::size_t k = 0; k < extras.size(); ++k) {
+        const std::string name(Info(extras[k]).name);
+        for (std::size_t j = 0; j < k; ++j) {
+            if (extras[j] == extras[k]) return name + " is chosen more than once";
+        }
+        if (format == ExportFormat::Zma) return name + " is not an impedance; a .zma file holds an impedance curve";
+        if (store != nullptr && !store->extra.Available(extras[k])) {
+            return name + " needs a limit (Xmax, Vamp, Iamp, Pe or Vline), and none is set";
+        }
+    }
+    if (format != ExportFormat::Csv && curves.size() + extras.size() != 1) {
+        return "a ." + ext + " file holds exactly one curve, not " + std::to_string(curves.size() + extras.size());
+    }
+    if (curves.empty()) return "";
     for (std::size_t k = 0; k < curves.size(); ++k) {
         if (!IsKnownCurve(curves[k])) return "unknown curve " + std::to_string(static_cast<int>(curves[k]));
         for (std::size_t j = 0; j < k; ++j) {
@@ -155,21 +228,23 @@ std::string ExportProblem(ExportFormat format, const std::vector<Curve>& curves)
     return "";
 }
 
-std::string FormatExport(ExportFormat format, const ExportSource& source, const std::vector<Curve>& curves) {
-    if (format == ExportFormat::Csv) return FormatTable(source, curves);
+std::string FormatExport(ExportFormat format, const ExportSource& source, const std::vector<Curve>& curves,
+                         const std::vector<ExtraCurve>& extras) {
+    if (format == ExportFormat::Csv) return FormatTable(source, curves, extras);
+    if (curves.empty()) return FormatSingleExtra(source, extras.front());
     return FormatSingle(source, curves.front());
 }
 
 bool ExportCurves(const std::string& path, ExportFormat format, const ExportSource& source,
-                  const std::vector<Curve>& curves, std::string& error) {
+                  const std::vector<Curve>& curves, std::string& error, const std::vector<ExtraCurve>& extras) {
     if (source.curves == nullptr) {
         error = "no curves computed yet";
         return false;
     }
-    error = ExportProblem(format, curves);
+    error = ExportProblem(format, curves, extras, source.curves);
     if (!error.empty()) return false;
     FileError err;
-    if (!SaveFileSafely(path, FormatExport(format, source, curves), err)) {
+    if (!SaveFileSafely(path, FormatExport(format, source, curves, extras), err)) {
         error = err.UserText();
         return false;
     }

@@ -25,6 +25,7 @@ void GraphForm::ShowCommands() {
     c.have_reference = reference_ != nullptr;
     c.have_measurements = !measurements_.empty();
     for (const Measurement& m : measurements_) c.have_impedance |= m.kind == MeasurementKind::Impedance;
+    c.have_headroom = have_request_ && request_.curves->extra.headroom;
     view_.SetCommandsEnabled(c);
 }
 
@@ -52,7 +53,7 @@ void GraphForm::Redraw() {
 void GraphForm::DrawGraph(Canvas& canvas) {
     const PlotRequest& r = request_;
     const GraphWindowFrame frame = PlotCurves(canvas, scales_, *r.curves, r.settings.freq_low, r.settings.decade_count, r.show,
-                                              r.colors, r.title, reference_.get(), measurements_);
+                                              r.colors, r.title, reference_.get(), measurements_, extras_);
     DrawOverlays(canvas, scales_);
     view_.SetCaption(frame.caption);
     view_.SetWidth(frame.width);
@@ -73,7 +74,7 @@ void GraphForm::UpdateReadout() {
     if (cursor_.Shown() && have_request_) {
         readout_ = CursorReadout(*request_.curves, request_.settings.freq_low, request_.settings.decade_count, cursor_.Index(),
                                  request_.show, request_.colors, reference_.get(), scales_.WhiteBkgd(),
-                                 measurements_);
+                                 measurements_, extras_);
     } else {
         readout_.clear();
     }
@@ -131,22 +132,32 @@ void GraphForm::SavePictureAs() {
     const ReferenceCurves* reference = reference_.get();
     const auto draw = [&](Canvas& canvas) {
         PlotCurves(canvas, scales, *r.curves, r.settings.freq_low, r.settings.decade_count, r.show, r.colors, r.title, reference,
-                   measurements_);
+                   measurements_, extras_);
         DrawOverlays(canvas, scales);
     };
     std::string error;
     if (!view_.WritePicture(target, format, draw, error)) view_.ShowError(error);
 }
 
+std::vector<ExtraCurve> GraphForm::ShownExtraList() const {
+    std::vector<ExtraCurve> shown;
+    for (const ExtraCurveInfo& info : ExtraCurveInfos()) {
+        if (extras_[static_cast<std::size_t>(info.id)] && request_.curves->extra.Available(info.id)) shown.push_back(info.id);
+    }
+    return shown;
+}
+
 void GraphForm::ExportCurvesAs() {
     if (!have_request_) return;
     const std::vector<Curve> shown = ShownCurveList();
-    if (shown.empty()) {
+    const std::vector<ExtraCurve> shown_extras = ShownExtraList();
+    if (shown.empty() && shown_extras.empty()) {
         view_.ShowError("No curve is shown: tick the curves to export in the main window.");
         return;
     }
     std::vector<std::string> captions;
     for (Curve c : shown) captions.emplace_back(QuantityOf(c).caption);
+    for (ExtraCurve c : shown_extras) captions.emplace_back(Info(c).caption);
     std::string path;
     std::size_t choice = 0;
     if (!view_.ChooseExportFile(captions, path, choice)) return;
@@ -155,11 +166,17 @@ void GraphForm::ExportCurvesAs() {
         view_.ShowError("Cannot export to " + DisplayText(path) + ": the name must end in .frd, .zma or .csv.");
         return;
     }
-    const std::vector<Curve> curves =
-        format == ExportFormat::Csv ? shown : std::vector<Curve>{shown[choice < shown.size() ? choice : 0]};
+    // A file of one curve takes the one chosen, counted over the twelve, then the extras.
+    std::vector<Curve> curves = shown;
+    std::vector<ExtraCurve> extras = shown_extras;
+    if (format != ExportFormat::Csv) {
+        const std::size_t pick = choice < captions.size() ? choice : 0;
+        curves = pick < shown.size() ? std::vector<Curve>{shown[pick]} : std::vector<Curve>{};
+        extras = pick < shown.size() ? std::vector<ExtraCurve>{} : std::vector<ExtraCurve>{shown_extras[pick - shown.size()]};
+    }
     const ExportSource source{request_.curves, request_.settings, request_.design_name};
     std::string error;
-    if (!ExportCurves(path, format, source, curves, error)) view_.ShowError(error);
+    if (!ExportCurves(path, format, source, curves, error, extras)) view_.ShowError(error);
 }
 
 void GraphForm::HoldAsReference() {
@@ -224,6 +241,20 @@ void GraphForm::FitDriverToMeasurement() {
         preview_ = nullptr;
         Redraw();
     }
+}
+
+void GraphForm::OpenLimits() {
+    if (design_ == nullptr) return;
+    LimitsForm form(*design_);
+    view_.RunLimitsDialog(form);
+}
+
+void GraphForm::ShowExtraCurve(ExtraCurve c, bool shown) {
+    const auto k = static_cast<std::size_t>(c);
+    if (k >= kExtraCurveCount || extras_[k] == shown) return;
+    extras_[k] = shown;
+    Redraw();
+    if (cursor_.Shown()) UpdateReadout();
 }
 
 void GraphForm::OpenOptimizer() {

@@ -8,6 +8,7 @@
 #include "core/files/picture_name.h"
 #include "core/form/fit_session.h"
 #include "core/form/graph_cursor.h"
+#include "core/form/limits_form.h"
 #include "core/form/optimize_session.h"
 #include "core/form/main_form.h"
 #include "core/graph/canvas.h"
@@ -28,6 +29,7 @@ struct GraphCommands {
     bool have_reference = false;     // clear reference
     bool have_measurements = false;  // remove measurements
     bool have_impedance = false;     // fit the driver
+    bool have_headroom = false;      // Max SPL and Max Input: a limit is set
     bool operator==(const GraphCommands&) const = default;
 };
 
@@ -65,6 +67,8 @@ public:
     virtual void RunFitDialog(FitSession& session) = 0;
     // The modal "Optimize Networks" dialog; returns when it closes.
     virtual void RunOptimizeDialog(OptimizeSession& session, const OptimizeChoices& defaults) = 0;
+    // The modal "Limits" dialog; returns when it closes.
+    virtual void RunLimitsDialog(LimitsForm& form) = 0;
 };
 
 class GraphForm final : public GraphHost {
@@ -107,6 +111,11 @@ public:
     // result is previewed against the design as it was, held as reference.
     void OpenOptimizer();
     void SetDesignEditor(DesignEditor* design) { design_ = design; }
+    // The design's limits, in their dialog; "OK" recalculates and redraws.
+    void OpenLimits();
+    // "Extra Curves": Max SPL, Max Input and group delay over the twelve.
+    void ShowExtraCurve(ExtraCurve c, bool shown);
+    const ShownExtras& ExtraCurvesShown() const { return extras_; }
 
     const GraphScales& Scales() const { return scales_; }
     bool GraphReady() const { return graph_ready_; }
@@ -122,6 +131,7 @@ private:
     void DrawGraph(Canvas& canvas);
     void UpdateReadout();
     std::vector<Curve> ShownCurveList() const;
+    std::vector<ExtraCurve> ShownExtraList() const;
     void DrawOverlays(Canvas& canvas, const GraphScales& scales) const;
     void ShowCommands();
 
@@ -137,6 +147,7 @@ private:
     std::vector<Measurement> measurements_;
     const Measurement* preview_ = nullptr;  // the fit dialog's model curve, while it is open
     DesignEditor* design_ = nullptr;
+    ShownExtras extras_{};
 };
 
 }  // namespace korvanel

@@ -1,9 +1,11 @@
 #include "core/graph/cursor_readout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string_view>
 
+#include "core/graph/extra_traces.h"
 #include "core/graph/graph_geometry.h"
 #include "core/graph/log_grid.h"
 #include "core/graph/measurement_traces.h"
@@ -46,6 +48,45 @@ std::string MeasurementText(const Measurement& m, double f) {
     return s;
 }
 
+// "Max SPL: 104.2 dB (Xmax)", "Max Input: 1.234 V, 1.827 dBV", "Group Delay: 12.34 ms".
+std::string ExtraText(ExtraCurve c, double value, std::uint8_t binding) {
+    switch (c) {
+        case ExtraCurve::MaxSpl: {
+            std::string s = ValueText(value, "dB");
+            if (binding < kLimitCount) s += " (" + std::string(Info(static_cast<Limit>(binding)).name) + ")";
+            return s;
+        }
+        case ExtraCurve::MaxInput:
+            return ValueText(std::exp(value / 20.0 * std::log(10.0)), "V") + ", " + ValueText(value, "dBV");
+        case ExtraCurve::GroupDelay: break;
+    }
+    return ValueText(value, "ms");
+}
+
+Color ExtraLineColor(ExtraCurve c, std::uint8_t binding) {
+    if (c == ExtraCurve::MaxSpl && binding < kLimitCount) return LimitColor(static_cast<Limit>(binding));
+    return ExtraCurveColor(c);
+}
+
+void AddExtraLines(std::vector<ReadoutLine>& lines, const CurveStore& curves, std::size_t i, double f,
+                   const ShownExtras& extras, const ReferenceCurves* reference, bool white_bkgd) {
+    for (const ExtraCurveInfo& info : ExtraCurveInfos()) {
+        const ExtraCurve c = info.id;
+        if (!extras[static_cast<std::size_t>(c)]) continue;
+        const std::string caption(info.caption);
+        if (curves.extra.Available(c)) {
+            const std::uint8_t binding = curves.extra.binding[i];
+            lines.push_back({caption + ": " + ExtraText(c, curves.extra.Amp(c)[i], binding), ExtraLineColor(c, binding)});
+        }
+        if (reference == nullptr || !reference->curves.extra.Available(c)) continue;
+        double value = 0.0;
+        std::uint8_t binding = kNoBindingLimit;
+        const std::string values =
+            ReferenceExtraAt(*reference, c, f, value, binding) ? ExtraText(c, value, binding) : "out of range";
+        lines.push_back({caption + " (ref): " + values, BlendTowardBackground(ExtraCurveColor(c), white_bkgd)});
+    }
+}
+
 }  // namespace
 
 int SweepPointX(int index) {
@@ -72,7 +113,7 @@ int SweepIndexAt(int x, int y) {
 std::vector<ReadoutLine> CursorReadout(const CurveStore& curves, std::int32_t freq_low, std::int32_t decades,
                                        int index, const ShownCurves& show, const TraceColors& colors,
                                        const ReferenceCurves* reference, bool white_bkgd,
-                                       std::span<const Measurement> measurements) {
+                                       std::span<const Measurement> measurements, const ShownExtras& extras) {
     std::vector<ReadoutLine> lines;
     if (index < 0 || index > kLastIndex) return lines;
     const double f = SweepFrequency(freq_low, decades, index);
@@ -90,6 +131,7 @@ std::vector<ReadoutLine> CursorReadout(const CurveStore& curves, std::int32_t fr
             ReferenceAt(*reference, c, f, amplitude, phase) ? ValuesText(c, amplitude, phase) : "out of range";
         lines.push_back({caption + " (ref): " + values, BlendTowardBackground(colors.slot[slot], white_bkgd)});
     }
+    AddExtraLines(lines, curves, i, f, extras, reference, white_bkgd);
     for (std::size_t k = 0; k < measurements.size() && k < kMaxMeasurements; ++k) {
         lines.push_back({MeasurementText(measurements[k], f), MeasurementColor(k)});
     }

@@ -40,11 +40,15 @@ struct ReadoutLine {
 // kMaxMeasurements) in MeasurementColor(i): "<name>: <value> Ohm, <phase>°" for an impedance,
 // "<name>: <value> dB, <phase>°" for a response, without ", <phase>°" when the file has no phase,
 // read with MeasurementAt; "<name>: out of range" outside its frequencies.
+// Between the curves and the measurements, for every shown extra curve that holds values, with its
+// reference line as above: "Max SPL: 104.2 dB (Xmax)" in the binding limit's colour (its own colour,
+// without the name, where nothing limits), "Max Input: 1.234 V, 1.827 dBV", "Group Delay: 12.34 ms".
 // An index outside 0..1000 gives no lines.
 std::vector<ReadoutLine> CursorReadout(const CurveStore& curves, std::int32_t freq_low, std::int32_t decades,
                                        int index, const ShownCurves& show, const TraceColors& colors,
                                        const ReferenceCurves* reference, bool white_bkgd,
-                                       std::span<const Measurement> measurements = {});
+                                       std::span<const Measurement> measurements = {},
+                                       const ShownExtras& extras = {});
 
 // The lines' texts joined with "\n" (no trailing newline): the accessible description.
 std::string ReadoutText(const std::vector<ReadoutLine>& lines);

@@ -12,7 +12,8 @@
 
 // One complete redraw of the graph: the grid, then for every shown slot in
 // slot order its amplitude trace (solid) and phase trace (dashed) in the
-// slot's colour, so slot 12 ends up on top. A held reference design goes
+// slot's colour, so slot 12 ends up on top; then the limit lines and the
+// shown extra curves (core/graph/extra_traces.h). A held reference design goes
 // between the grid and the live traces; measurements go over the traces,
 // measurement i in MeasurementColor(i) (core/graph/measurement_traces.h), at
 // most kMaxMeasurements of them. There is no partial redraw.
@@ -25,6 +26,6 @@ struct ReferenceCurves;  // core/graph/reference_curves.h
 GraphWindowFrame PlotCurves(Canvas& canvas, GraphScales& scales, const CurveStore& curves, std::int32_t freq_low,
                             std::int32_t decades, const ShownCurves& show, const TraceColors& colors,
                             std::string_view window_title = {}, const ReferenceCurves* reference = nullptr,
-                            std::span<const Measurement> measurements = {});
+                            std::span<const Measurement> measurements = {}, const ShownExtras& extras = {});
 
 }  // namespace korvanel

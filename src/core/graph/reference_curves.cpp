@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 
+#include "core/graph/extra_traces.h"
 #include "core/graph/frequency_axis.h"
 #include "core/model/frequency_grid.h"
 
@@ -56,9 +57,11 @@ Color BlendTowardBackground(Color c, bool white_bkgd) {
 }
 
 void DrawReference(Canvas& canvas, const GraphScales& scales, const ReferenceCurves& ref, std::int32_t freq_low,
-                   std::int32_t decades, const ShownCurves& show, const TraceColors& colors) {
+                   std::int32_t decades, const ShownCurves& show, const TraceColors& colors,
+                   const ShownExtras& extras) {
     if (decades < 1 || freq_low < 1) return;
-    if (std::none_of(show.begin(), show.end(), [](bool s) { return s; })) return;
+    const auto any = [](auto flags) { return std::any_of(flags.begin(), flags.end(), [](bool s) { return s; }); };
+    if (!any(show) && !any(extras)) return;
     std::array<double, kSweepPoints> x_step{};
     for (std::size_t i = 0; i < kSweepPoints; ++i) x_step[i] = AxisStep(ref.freq[i], freq_low, decades);
     for (std::size_t slot = 0; slot < kCurveCount; ++slot) {
@@ -69,6 +72,14 @@ void DrawReference(Canvas& canvas, const GraphScales& scales, const ReferenceCur
         DrawReferenceTrace(canvas, scales.PhaseShift(), scales.PhaseSpan(), x_step, color, ref.curves.phase[slot],
                            true);
     }
+    canvas.SetPenWidth(2);
+    for (const ExtraCurveInfo& info : ExtraCurveInfos()) {
+        if (!extras[static_cast<std::size_t>(info.id)] || !ref.curves.extra.Available(info.id)) continue;
+        const Color color = BlendTowardBackground(ExtraCurveColor(info.id), scales.WhiteBkgd());
+        DrawReferenceTrace(canvas, scales.AmplitudeShift(), scales.AmplitudeSpan(), x_step, color,
+                           ref.curves.extra.Amp(info.id), false);
+    }
+    canvas.SetPenWidth(1);
 }
 
 bool ReferenceAt(const ReferenceCurves& ref, Curve c, double f, double& amplitude, double& phase) {
@@ -76,6 +87,15 @@ bool ReferenceAt(const ReferenceCurves& ref, Curve c, double f, double& amplitud
     if (!FindLogPosition(ref.freq, f, at)) return false;
     amplitude = ValueAt(ref.curves.Amp(c), at);
     phase = ValueAt(ref.curves.Phase(c), at);
+    return true;
+}
+
+bool ReferenceExtraAt(const ReferenceCurves& ref, ExtraCurve c, double f, double& value, std::uint8_t& binding) {
+    if (!ref.curves.extra.Available(c)) return false;
+    LogPosition at;
+    if (!FindLogPosition(ref.freq, f, at)) return false;
+    value = ValueAt(ref.curves.extra.Amp(c), at);
+    binding = ref.curves.extra.binding[at.t < 0.5 ? at.lo : at.lo + 1];
     return true;
 }
 

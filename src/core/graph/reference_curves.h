@@ -37,12 +37,19 @@ Color BlendTowardBackground(Color c, bool white_bkgd);
 // (rounded as the traces round), with the current scales; points outside freq_low..freq_low*10^decades
 // lift the pen (the next inside point starts a new piece), as do NaN samples; values clamp to the plot
 // edges as in trace_drawing.cpp. The background is the one `scales` holds.
+// The shown extra curves the reference holds values for follow, solid, 2 pixels wide, in their own
+// colours (ExtraCurveColor, Max SPL in its own colour throughout) blended the same way.
 void DrawReference(Canvas& canvas, const GraphScales& scales, const ReferenceCurves& ref, std::int32_t freq_low,
-                   std::int32_t decades, const ShownCurves& show, const TraceColors& colors);
+                   std::int32_t decades, const ShownCurves& show, const TraceColors& colors,
+                   const ShownExtras& extras = {});
 
 // The reference's amplitude (graph units, not physical) and phase of `c` at frequency f, linear in
 // log f between its neighbouring points; false outside its frequency range or when f is not finite.
 // At one of its own frequencies the sample itself comes back, infinities included.
 bool ReferenceAt(const ReferenceCurves& ref, Curve c, double f, double& amplitude, double& phase);
+
+// The same for an extra curve's value (graph units), and the binding limit of the nearer point;
+// false also when the reference holds no values for `c`.
+bool ReferenceExtraAt(const ReferenceCurves& ref, ExtraCurve c, double f, double& value, std::uint8_t& binding);
 
 }  // namespace korvanel

@@ -99,6 +99,10 @@ public:
     void RunOptimizeDialog(OptimizeSession& session, const OptimizeChoices& defaults) override {
         if (optimize_dialog) optimize_dialog(session, defaults);
     }
+    std::function<void(LimitsForm&)> limits_dialog;
+    void RunLimitsDialog(LimitsForm& form) override {
+        if (limits_dialog) limits_dialog(form);
+    }
 };
 
 struct GraphFixture : ::testing::Test {

@@ -1,0 +1,139 @@
+#include "core/graph/extra_traces.h"
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "core/graph/graph_geometry.h"
+#include "core/graph/log_grid.h"
+#include "core/graph/rounding.h"
+#include "core/graph/trace_drawing.h"
+
+namespace korvanel {
+
+namespace {
+
+using namespace graph;
+
+constexpr std::int32_t kLastIndex = static_cast<std::int32_t>(kSweepPoints) - 1;
+constexpr int kExtraWidth = 2;
+constexpr int kLimitDash = 6;  // pixels on, then off, along a limit line
+
+constexpr std::array<Color, kExtraCurveCount> kExtraColors{
+    ColorFromRgb(0xFF6EB4),  // Max SPL where nothing limits: pink
+    ColorFromRgb(0x2EC4B6),  // Max Input: sea green
+    ColorFromRgb(0xF4A300),  // group delay: amber
+};
+constexpr std::array<Color, kLimitCount> kLimitColors{
+    ColorFromRgb(0xE6194B),  // Xmax: crimson
+    ColorFromRgb(0x3CB44B),  // Vamp: green
+    ColorFromRgb(0x9A6324),  // Iamp: brown
+    ColorFromRgb(0x808000),  // Pe: olive
+    ColorFromRgb(0x7B68EE),  // Vline: slate blue
+};
+
+// Max SPL in pieces of one binding limit each. A piece includes the first
+// point of the next one, so the pieces join into one unbroken line.
+void DrawMaxSpl(Canvas& canvas, const GraphScales& scales, const ExtraCurveArrays<kSweepPoints>& extra) {
+    const Samples& values = extra.Amp(ExtraCurve::MaxSpl);
+    std::array<bool, kLimitCount + 1> present{};
+    for (std::uint8_t b : extra.binding) present[b < kLimitCount ? b : kLimitCount] = true;
+    Samples piece;
+    for (std::size_t colour = 0; colour <= kLimitCount; ++colour) {
+        if (!present[colour]) continue;
+        const auto belongs = [&](std::size_t i) {
+            const std::uint8_t b = extra.binding[i];
+            return (b < kLimitCount ? b : kLimitCount) == colour;
+        };
+        for (std::size_t i = 0; i < kSweepPoints; ++i) {
+            piece[i] = belongs(i) || (i > 0 && belongs(i - 1)) ? values[i] : std::numeric_limits<double>::quiet_NaN();
+        }
+        const Color c = colour < kLimitCount ? kLimitColors[colour] : kExtraColors[0];
+        DispAmplitudeTrace(canvas, scales, kLastIndex, c, piece);
+    }
+}
+
+// Which limits bind somewhere, as coloured names in the plot's lower right
+// corner: "Max SPL limit: Xmax Vamp".
+void DrawLegend(Canvas& canvas, const ExtraCurveArrays<kSweepPoints>& extra, bool white_bkgd) {
+    std::array<bool, kLimitCount> present{};
+    bool any = false;
+    for (std::uint8_t b : extra.binding) {
+        if (b < kLimitCount) any = present[b] = true;
+    }
+    if (!any) return;
+    constexpr int kMargin = 6, kGap = 8;
+    const std::string title = "Max SPL limit:";
+    int width = canvas.TextWidth(title);
+    for (std::size_t l = 0; l < kLimitCount; ++l) {
+        if (present[l]) width += kGap + canvas.TextWidth(Info(static_cast<Limit>(l)).name);
+    }
+    const int y = kPlotBottom - kMargin - canvas.TextHeight();
+    int x = kPlotRight - kMargin - width;
+    canvas.SetFontColor(GridColorsFor(white_bkgd).font);
+    canvas.TextOut(x, y, title);
+    x += canvas.TextWidth(title);
+    for (std::size_t l = 0; l < kLimitCount; ++l) {
+        if (!present[l]) continue;
+        const std::string_view name = Info(static_cast<Limit>(l)).name;
+        x += kGap;
+        canvas.SetFontColor(kLimitColors[l]);
+        canvas.TextOut(x, y, name);
+        x += canvas.TextWidth(name);
+    }
+}
+
+}  // namespace
+
+Color ExtraCurveColor(ExtraCurve c) { return kExtraColors[static_cast<std::size_t>(c)]; }
+
+Color LimitColor(Limit l) { return kLimitColors[static_cast<std::size_t>(l)]; }
+
+void DrawExtraCurves(Canvas& canvas, const GraphScales& scales, const ExtraCurveArrays<kSweepPoints>& extra,
+                     const ShownExtras& show) {
+    canvas.SetPenWidth(kExtraWidth);
+    for (const ExtraCurveInfo& info : ExtraCurveInfos()) {
+        const ExtraCurve c = info.id;
+        if (!show[static_cast<std::size_t>(c)] || !extra.Available(c)) continue;
+        if (c == ExtraCurve::MaxSpl) {
+            DrawMaxSpl(canvas, scales, extra);
+        } else {
+            DispAmplitudeTrace(canvas, scales, kLastIndex, ExtraCurveColor(c), extra.Amp(c));
+        }
+    }
+    canvas.SetPenWidth(1);
+    canvas.SetPenStyle(PenStyle::Solid);
+    if (show[static_cast<std::size_t>(ExtraCurve::MaxSpl)] && extra.headroom) DrawLegend(canvas, extra, scales.WhiteBkgd());
+}
+
+bool LimitLine(Limit l, double value, Curve& curve, double& graph_value) {
+    switch (l) {
+        case Limit::Xmax: curve = Curve::SpeakerX; graph_value = 10.0 * value; return true;
+        case Limit::Vamp: curve = Curve::AmpV; graph_value = value; return true;
+        case Limit::Iamp: curve = Curve::AmpI; graph_value = 10.0 * value; return true;
+        case Limit::Pe:
+        case Limit::Vline: break;
+    }
+    return false;
+}
+
+void DrawLimitLines(Canvas& canvas, const GraphScales& scales, const ExtraCurveArrays<kSweepPoints>& extra,
+                    const ShownCurves& show, const TraceColors& colors) {
+    for (const LimitInfo& info : LimitInfos()) {
+        Curve curve;
+        double value = 0.0;
+        if (!extra.limits.IsSet(info.id) || !LimitLine(info.id, extra.limits[info.id], curve, value)) continue;
+        if (!show[static_cast<std::size_t>(curve)]) continue;
+        const double scaled = (scales.AmplitudeShift() + value) / scales.AmplitudeSpan() * kPlotHeight;
+        if (!(scaled >= 0.0 && scaled <= kPlotHeight)) continue;  // off the scale: no line
+        const int y = kPlotBottom - RoundClamped(scaled, 0, kPlotHeight);
+        canvas.SetPenColor(colors.Of(curve));
+        canvas.SetPenStyle(PenStyle::Solid);
+        for (int x = kPlotLeft; x <= kPlotRight; x += 2 * kLimitDash) {
+            canvas.MoveTo(x, y);
+            canvas.LineTo(std::min(x + kLimitDash - 1, kPlotRight), y);
+        }
+    }
+}
+
+}  // namespace korvanel
