@@ -103,6 +103,8 @@ TEST(CliMeasurementTest, UsageErrorsWriteNothing) {
              std::string(" --fit-impedance a.zma --fit-keep bl"),
              std::string(" --fit-impedance a.zma --fit-band 100-10"),
              std::string(" --fit-impedance a.zma --fit-box b.zma"),
+             std::string(" --fit-box b.zma --fit-keep Mms"),  // the box fit keeps the whole driver
+             std::string(" --fit-keep Bl --fit-box b.zma"),
              std::string(" --fit-box="),
          }) {
         const CliResult r = RunCli(args + AllOutputs(dir));
@@ -115,6 +117,9 @@ TEST(CliMeasurementTest, UsageErrorsWriteNothing) {
     EXPECT_EQ(both.status, 2);
     EXPECT_EQ(both.err, "korvanel-cli: a fit reports on standard output, so --csv - cannot be used with it\n");
     EXPECT_EQ(both.out, "");
+    const CliResult keep = RunCli("--fit-keep Bl --fit-box b.zma");
+    EXPECT_EQ(keep.err, "korvanel-cli: --fit-keep goes with --fit-impedance only; --fit-box keeps the driver the fields "
+                        "hold\n");
     const CliResult help = RunCli("--help");
     for (const char* opt :
          {"--measurement FILE", "--fit-impedance FILE", "--fit-box FILE", "--fit-keep", "--fit-band"}) {
