@@ -167,14 +167,14 @@ bool RunFitOption(const korvanel::cli::FitOptions& fit, korvanel::ParameterForm&
 
 // The optimisation of --optimize, typed into the design's fields; its report
 // is kept until the outputs are written, as the fit's is.
-bool RunOptimizeOption(const korvanel::cli::Options& opt, korvanel::ParameterForm& form,
-                       korvanel::MemoryInputFields& fields, std::string& report) {
+bool RunOptimizeOption(const korvanel::cli::Options& opt, const korvanel::Limits& limits,
+                       korvanel::ParameterForm& form, korvanel::MemoryInputFields& fields, std::string& report) {
     using namespace korvanel;
     const SweepSettings settings = SettingsForRange(static_cast<std::size_t>(opt.range_index), opt.use_compensator,
                                                     opt.use_low_up, opt.use_zobel);
     std::ostringstream text;
     std::string error;
-    if (!cli::RunOptimize(opt.optimize, settings, form, fields, text, error)) {
+    if (!cli::RunOptimize(opt.optimize, settings, limits, form, fields, text, error)) {
         std::cerr << "korvanel-cli: " << DisplayText(error) << '\n';
         return false;
     }
@@ -206,7 +206,7 @@ int Run(const korvanel::cli::Options& opt) {
     if (opt.fit.mode != cli::FitMode::None && !RunFitOption(opt.fit, form, fields, fit_report)) return 1;
 
     std::string optimize_report;
-    if (opt.optimize.active && !RunOptimizeOption(opt, form, fields, optimize_report)) return 1;
+    if (opt.optimize.active && !RunOptimizeOption(opt, limits, form, fields, optimize_report)) return 1;
 
     std::cout << fit_report << optimize_report;
     if (opt.derived) {

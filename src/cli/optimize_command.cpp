@@ -1,5 +1,6 @@
 #include "optimize_command.h"
 
+#include <cmath>
 #include <string_view>
 
 #include "band_text.h"
@@ -23,36 +24,45 @@ std::vector<std::string> SplitAt(const std::string& s, char separator) {
     }
 }
 
-// "fc=HZ,qt=Q" in either order, or else a file's path.
+// "fc=HZ,qt=Q" with an optional ",level=DB", in any order, or else a file's path.
 bool ParseTarget(const std::string& value, OptimizeOptions& options, std::string& error) {
     if (value.empty()) {
         error = "--optimize needs a target: fc=HZ,qt=Q or a response file";
         return false;
     }
-    if (value.rfind("fc=", 0) != 0 && value.rfind("qt=", 0) != 0) {
+    if (value.rfind("fc=", 0) != 0 && value.rfind("qt=", 0) != 0 && value.rfind("level=", 0) != 0) {
         options.target_path = value;
         options.target.from_file = true;
         return true;
     }
-    double fc = 0, q = 0;
-    bool has_fc = false, has_q = false, ok = true;
+    double fc = 0, q = 0, level = 0;
+    bool has_fc = false, has_q = false, has_level = false, ok = true;
     for (const std::string& part : SplitAt(value, ',')) {
         const std::string_view p(part);
         if (p.substr(0, 3) == "fc=" && !has_fc) {
             has_fc = ok = ok && ParsePositiveNumber(p.substr(3), fc);
         } else if (p.substr(0, 3) == "qt=" && !has_q) {
             has_q = ok = ok && ParsePositiveNumber(p.substr(3), q);
+        } else if (p.substr(0, 6) == "level=" && !has_level) {
+            has_level = true;
+            if (!ParseNumberToken(p.substr(6), true, level) || !std::isfinite(level)) {
+                error = "--optimize: level= takes a number in dB, got '" + std::string(p.substr(6)) + "'";
+                return false;
+            }
         } else {
             ok = false;
         }
     }
     if (!ok || !has_fc || !has_q) {
-        error = "--optimize expects fc=HZ,qt=Q with positive numbers, or a response file, got '" + value + "'";
+        error = "--optimize expects fc=HZ,qt=Q[,level=DB] with positive numbers, or a response file, got '" +
+                value + "'";
         return false;
     }
     options.target.from_file = false;
     options.target.fc = fc;
     options.target.q = q;
+    options.target.level_fixed = has_level;
+    options.target.level = level;
     return true;
 }
 
@@ -82,8 +92,10 @@ bool ParseBand(const std::string& value, OptimizeOptions& options, std::string& 
     return true;
 }
 
-OptimizeRequest RequestOf(const OptimizeOptions& options, const SweepSettings& settings, const ParameterSet& design) {
+OptimizeRequest RequestOf(const OptimizeOptions& options, const SweepSettings& settings, const ParameterSet& design,
+                          const Limits& limits = {}) {
     OptimizeRequest r;
+    r.limits = limits;
     r.design = design;
     r.settings = settings;
     r.target = options.target;
@@ -139,7 +151,11 @@ const char* OptimizeUsageText() {
     return "  --optimize TARGET find the values of the networks switched in (--compensator,\n"
            "                    --lowup) that bring the Spl closest to TARGET: fc=HZ,qt=Q (a\n"
            "                    closed-box high-pass of order 2) or a response file (.frd, dB),\n"
-           "                    up to a constant level\n"
+           "                    up to a constant level fitted to the band; with ,level=DB\n"
+           "                    the high-pass is taken DB dB up, the level fixed. The report\n"
+           "                    ends with that level (level, start_level) and, with a\n"
+           "                    --limit, the target's level at the first limit (max_level,\n"
+           "                    start_max_level), in dB\n"
            "  --free NAME,...   the components it may change (default: every component of\n"
            "                    the networks switched in)\n"
            "  --series S        round the values to the series S: exact, E12, E24 (default),\n"
@@ -148,8 +164,8 @@ const char* OptimizeUsageText() {
            "                    range)\n";
 }
 
-bool RunOptimize(const OptimizeOptions& options, const SweepSettings& settings, ParameterForm& form,
-                 InputFieldsView& fields, std::ostream& report, std::string& error) {
+bool RunOptimize(const OptimizeOptions& options, const SweepSettings& settings, const Limits& limits,
+                 ParameterForm& form, InputFieldsView& fields, std::ostream& report, std::string& error) {
     OptimizeOptions resolved = options;
     if (options.target.from_file) {
         if (MeasurementKindOf(options.target_path) != MeasurementKind::Response) {
@@ -167,7 +183,7 @@ bool RunOptimize(const OptimizeOptions& options, const SweepSettings& settings, 
     }
     form.UpdateCompensatorValues();
     OptimizeResult result;
-    if (!OptimizeNetworks(RequestOf(resolved, settings, form.Params()), result, error)) return false;
+    if (!OptimizeNetworks(RequestOf(resolved, settings, form.Params(), limits), result, error)) return false;
     for (const auto& [f, v] : result.rounded) {
         fields.WriteText(f, FormatSignificant(Info(f).conversion.ToShown(v), 9));
     }

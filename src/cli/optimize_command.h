@@ -5,6 +5,7 @@
 
 #include "core/form/parameter_form.h"
 #include "core/model/frequency_range.h"
+#include "core/model/limits.h"
 #include "core/optimize/network_optimizer.h"
 
 // The command line's optimisation of the networks' values for a target
@@ -13,7 +14,7 @@ namespace korvanel::cli {
 
 struct OptimizeOptions {
     bool active = false;          // --optimize given
-    OptimizeTarget target;        // fc and Q of "fc=HZ,qt=Q"; for a file, filled by RunOptimize
+    OptimizeTarget target;        // fc, Q and level of "fc=HZ,qt=Q[,level=DB]"; for a file, filled by RunOptimize
     std::string target_path;      // the FRD file of the target, or empty
     bool free_given = false;
     std::vector<InputField> free; // --free; every component of the switched-in networks when not given
@@ -41,9 +42,10 @@ const char* OptimizeUsageText();
 
 // Reads a file target, optimises the design in the form with the networks of `settings`, types the
 // rounded values into `fields` (display unit, 9 significant digits) and writes the report lines to
-// `report`: name, value, unit, tab-separated. False with a one-line message in `error`, nothing typed
-// and nothing written, when the target file cannot be read or the optimisation fails.
-bool RunOptimize(const OptimizeOptions& options, const SweepSettings& settings, ParameterForm& form,
-                 InputFieldsView& fields, std::ostream& report, std::string& error);
+// `report`: name, value, unit, tab-separated; with a limit set in `limits`, the report also gives
+// max_level and start_max_level. False with a one-line message in `error`, nothing typed and nothing
+// written, when the target file cannot be read or the optimisation fails.
+bool RunOptimize(const OptimizeOptions& options, const SweepSettings& settings, const Limits& limits,
+                 ParameterForm& form, InputFieldsView& fields, std::ostream& report, std::string& error);
 
 }  // namespace korvanel::cli

@@ -20,7 +20,7 @@ OptimizeDialog::OptimizeDialog(Gtk::Window& parent, OptimizeSession& session, co
       file_("Target FRD file", Gtk::FILE_CHOOSER_ACTION_OPEN),
       use_compensator_("Use Compensator"),
       use_low_up_("Use Low-Up"),
-      table_(8, 4),
+      table_(9, 4),
       optimize_("_Optimize", true) {
     set_border_width(8);
     table_.set_row_spacings(4);
@@ -33,28 +33,33 @@ OptimizeDialog::OptimizeDialog(Gtk::Window& parent, OptimizeSession& session, co
     const Gtk::AttachOptions fill = Gtk::FILL;
     fc_.set_text(d.fc);
     q_.set_text(d.q);
+    level_.set_text(d.level);
     fc_.set_name("OptFc");
     q_.set_name("OptQ");
+    level_.set_name("OptLevel");
     file_.set_name("OptTargetFile");
     file_.set_current_folder(Glib::get_current_dir());
     fc_.set_width_chars(8);
     q_.set_width_chars(6);
+    level_.set_width_chars(8);
     table_.attach(closed_box_, 0, 2, 0, 1, fill, fill);
     table_.attach(fc_, 2, 3, 0, 1, fill, fill);
     table_.attach(q_, 3, 4, 0, 1, fill, fill);
-    table_.attach(from_file_, 0, 2, 1, 2, fill, fill);
-    table_.attach(file_, 2, 4, 1, 2, fill, fill);
+    table_.attach(label("    at level (dB; empty: free):"), 0, 2, 1, 2, fill, fill);
+    table_.attach(level_, 2, 3, 1, 2, fill, fill);
+    table_.attach(from_file_, 0, 2, 2, 3, fill, fill);
+    table_.attach(file_, 2, 4, 2, 3, fill, fill);
     band_low_.set_text(d.band_low);
     band_high_.set_text(d.band_high);
     band_low_.set_width_chars(8);
     band_high_.set_width_chars(8);
-    table_.attach(label("Band from / to (Hz):"), 0, 2, 2, 3, fill, fill);
-    table_.attach(band_low_, 2, 3, 2, 3, fill, fill);
-    table_.attach(band_high_, 3, 4, 2, 3, fill, fill);
+    table_.attach(label("Band from / to (Hz):"), 0, 2, 3, 4, fill, fill);
+    table_.attach(band_low_, 2, 3, 3, 4, fill, fill);
+    table_.attach(band_high_, 3, 4, 3, 4, fill, fill);
     use_compensator_.set_active(d.use_compensator);
     use_low_up_.set_active(d.use_low_up);
-    table_.attach(use_compensator_, 0, 1, 3, 4, fill, fill);
-    table_.attach(use_low_up_, 2, 3, 3, 4, fill, fill);
+    table_.attach(use_compensator_, 0, 1, 4, 5, fill, fill);
+    table_.attach(use_low_up_, 2, 3, 4, 5, fill, fill);
     // The free components under their network, two columns each.
     const auto add_free = [&](const std::vector<InputField>& fields, int column) {
         for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -62,17 +67,17 @@ OptimizeDialog::OptimizeDialog(Gtk::Window& parent, OptimizeSession& session, co
             free_fields_.push_back(fields[i]);
             free_.back()->set_active(std::find(d.free.begin(), d.free.end(), fields[i]) != d.free.end());
             const int col = column + static_cast<int>(i % 2);
-            const int row = 4 + static_cast<int>(i / 2);
+            const int row = 5 + static_cast<int>(i / 2);
             table_.attach(*free_.back(), col, col + 1, row, row + 1, fill, fill);
         }
     };
     add_free(CompensatorComponents(), 0);
     add_free(LowUpComponents(), 2);
-    table_.attach(label("Series:"), 0, 1, 7, 8, fill, fill);
+    table_.attach(label("Series:"), 0, 1, 8, 9, fill, fill);
     for (const char* s : kSeriesNames) series_.append_text(s);
     series_.set_active(static_cast<int>(d.series));
-    table_.attach(series_, 1, 2, 7, 8, fill, fill);
-    table_.attach(optimize_, 3, 4, 7, 8, fill, fill);
+    table_.attach(series_, 1, 2, 8, 9, fill, fill);
+    table_.attach(optimize_, 3, 4, 8, 9, fill, fill);
 
     Gtk::VBox& box = *get_vbox();
     box.set_spacing(6);
@@ -103,6 +108,7 @@ OptimizeChoices OptimizeDialog::Choices() const {
     OptimizeChoices c;
     c.fc = fc_.get_text();
     c.q = q_.get_text();
+    c.level = level_.get_text();
     if (from_file_.get_active()) {
         c.target_file = file_.get_filename();
         // Chosen nothing: a name no file has, so the reader says so.

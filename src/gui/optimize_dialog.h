@@ -37,7 +37,7 @@ private:
     OptimizeSession& session_;
     Gtk::RadioButtonGroup target_group_;
     Gtk::RadioButton closed_box_, from_file_;
-    Gtk::Entry fc_, q_, band_low_, band_high_;
+    Gtk::Entry fc_, q_, level_, band_low_, band_high_;
     Gtk::FileChooserButton file_;
     Gtk::CheckButton use_compensator_, use_low_up_;
     std::vector<std::unique_ptr<Gtk::CheckButton>> free_;

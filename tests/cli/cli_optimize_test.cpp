@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "support/run_cli.h"
 #include "support/temp_dir.h"
@@ -20,14 +21,15 @@ TEST(CliOptimizeTest, ReportsAndTypesTheRoundedValues) {
                           "--write-param " + param + " --derived");
     ASSERT_EQ(r.status, 0) << r.err;
     const auto lines = Lines(r.out);
-    ASSERT_EQ(lines.size(), 6u + 12u);  // the report, then --derived
-    const char* names[] = {"Rlu2\t", "Clu1\t", "max_dev\t", "rms_dev\t", "start_max_dev\t", "start_rms_dev\t"};
-    const char* units[] = {"\tkOhm", "\tnF", "\tdB", "\tdB", "\tdB", "\tdB"};
-    for (std::size_t k = 0; k < 6; ++k) {
+    ASSERT_EQ(lines.size(), 8u + 12u);  // the report, then --derived
+    const char* names[] = {"Rlu2\t",          "Clu1\t",          "max_dev\t", "rms_dev\t", "start_max_dev\t",
+                           "start_rms_dev\t", "level\t", "start_level\t"};
+    const char* units[] = {"\tkOhm", "\tnF", "\tdB", "\tdB", "\tdB", "\tdB", "\tdB", "\tdB"};
+    for (std::size_t k = 0; k < 8; ++k) {
         EXPECT_EQ(lines[k].rfind(names[k], 0), 0u) << lines[k];
         EXPECT_TRUE(lines[k].ends_with(units[k])) << lines[k];
     }
-    EXPECT_EQ(lines[6].rfind("Lcms\t", 0), 0u);
+    EXPECT_EQ(lines[8].rfind("Lcms\t", 0), 0u);
     // The saved design holds the reported values: optimised again from it, it starts where the first run ended.
     const std::string clu1 = lines[1].substr(5, lines[1].size() - 8);
     const auto reopened = RunCli("--param " + param + " --lowup --optimize fc=28,qt=0.707 --free Rlu2,Clu1 "
@@ -39,6 +41,31 @@ TEST(CliOptimizeTest, ReportsAndTypesTheRoundedValues) {
     EXPECT_EQ(again[1], lines[1]);
     EXPECT_EQ(again[4].substr(14), lines[2].substr(8)) << "start_max_dev of the saved design";
     EXPECT_NE(clu1, "330") << "the defaults' Clu1 is far from this target";
+}
+
+// The report gives the level the Spl was compared at, and, with a limit set,
+// the level the design reaches at its first limit; level=DB fixes the level,
+// and the optimisation then reaches for it.
+TEST(CliOptimizeTest, ReportsTheLevelsAndTakesAFixedOne) {
+    const std::string run = "--lowup --optimize fc=28,qt=0.707";
+    const std::string tuning = " --free Rlu1,Rlu2,Clu1 --series E12 --band 5-500";
+    const auto free = RunCli(run + tuning);
+    const auto fixed = RunCli(run + ",level=95.5" + tuning);
+    const auto limited = RunCli(run + ",level=95.5" + tuning + " --limit Vamp=20");
+    for (const auto* r : {&free, &fixed, &limited}) ASSERT_EQ(r->status, 0) << r->err;
+    const auto a = Lines(free.out), b = Lines(fixed.out), c = Lines(limited.out);
+    ASSERT_EQ(a.size(), 9u);
+    ASSERT_EQ(b.size(), 9u);
+    EXPECT_EQ(b[7], "level\t95.5\tdB");
+    EXPECT_EQ(b[8], "start_level\t95.5\tdB");
+    EXPECT_EQ(a[7].rfind("level\t", 0), 0u);
+    EXPECT_NE(a[7], b[7]);
+    EXPECT_NE(std::vector(a.begin(), a.begin() + 3), std::vector(b.begin(), b.begin() + 3)) << "the same values";
+    // A limit adds its two lines after the others and changes nothing else.
+    ASSERT_EQ(c.size(), 11u);
+    EXPECT_EQ(std::vector(c.begin(), c.begin() + 9), b);
+    EXPECT_EQ(c[9].rfind("max_level\t", 0), 0u) << c[9];
+    EXPECT_EQ(c[10].rfind("start_max_level\t", 0), 0u) << c[10];
 }
 
 TEST(CliOptimizeTest, UsageErrorsWriteNothing) {
@@ -58,6 +85,11 @@ TEST(CliOptimizeTest, UsageErrorsWriteNothing) {
         {"--compensator --optimize fc=30", "--optimize expects fc=HZ,qt=Q"},
         {"--compensator --optimize fc=-30,qt=0.7", "--optimize expects fc=HZ,qt=Q"},
         {"--compensator --optimize qt=0.7,fc=x", "--optimize expects fc=HZ,qt=Q"},
+        {"--compensator --optimize fc=30,qt=0.7,level=loud", "--optimize: level= takes a number in dB, got 'loud'"},
+        {"--compensator --optimize fc=30,level=,qt=0.7", "--optimize: level= takes a number in dB, got ''"},
+        {"--compensator --optimize fc=30,qt=0.7,level=inf", "--optimize: level= takes a number in dB, got 'inf'"},
+        {"--compensator --optimize level=90,qt=0.7", "--optimize expects fc=HZ,qt=Q[,level=DB]"},
+        {"--compensator --optimize fc=30,qt=0.7,level=90,level=80", "--optimize expects fc=HZ,qt=Q[,level=DB]"},
         {"--compensator --optimize fc=30,qt=0.7 --csv -", "--optimize reports on standard output"},
         {"--compensator --free Rco1", "--free, --series and --band need --optimize"},
         {"--compensator --series E12", "--free, --series and --band need --optimize"},

@@ -63,6 +63,7 @@ bool OptimizeSession::Start(const OptimizeChoices& c, std::string& error) {
     r.settings.use_low_up = c.use_low_up;
     r.free = c.free;
     r.series = c.series;
+    r.limits = design_.DesignLimits();
     if (!ReadPositive(c.band_low, r.band_low) || !ReadPositive(c.band_high, r.band_high)) {
         error = "The band takes two frequencies in Hz.";
         return false;
@@ -70,6 +71,11 @@ bool OptimizeSession::Start(const OptimizeChoices& c, std::string& error) {
     if (c.target_file.empty()) {
         if (!ReadPositive(c.fc, r.target.fc) || !ReadPositive(c.q, r.target.q)) {
             error = "The target takes a cut-off frequency in Hz and a Q, both above 0.";
+            return false;
+        }
+        r.target.level_fixed = !TrimBlanks(c.level).empty();
+        if (r.target.level_fixed && !ReadFinite(c.level, r.target.level)) {
+            error = "The target's level takes a number in dB, or nothing to leave it free.";
             return false;
         }
     } else {
@@ -116,6 +122,12 @@ std::string ResultTable(const OptimizeResult& r) {
                        {FormatSignificant(r.start.max_dev, 4), FormatSignificant(r.result.max_dev, 4)}, "dB");
     table += ResultRow("rms_dev", kNameWidth,
                        {FormatSignificant(r.start.rms_dev, 4), FormatSignificant(r.result.rms_dev, 4)}, "dB");
+    table += ResultRow("level", kNameWidth,
+                       {FormatSignificant(r.start.level, 4), FormatSignificant(r.result.level, 4)}, "dB");
+    if (r.limited) {
+        table += ResultRow("max_level", kNameWidth,
+                           {FormatSignificant(r.start.max_level, 4), FormatSignificant(r.result.max_level, 4)}, "dB");
+    }
     table.pop_back();
     return table;
 }

@@ -19,6 +19,7 @@ namespace korvanel {
 // closed-box high-pass target.
 struct OptimizeChoices {
     std::string fc, q;        // Hz, -
+    std::string level;        // dB; empty: the level is free (the closed-box target only)
     std::string target_file;  // an FRD file instead of fc and Q
     std::string band_low, band_high;
     bool use_compensator = false, use_low_up = false;
@@ -37,8 +38,8 @@ const std::vector<InputField>& LowUpComponents();
 OptimizeChoices DefaultOptimizeChoices(const DesignEditor& design);
 
 // The result for the dialog, one line per row, columns aligned: each free
-// component's exact and rounded value in its field's unit, then max_dev and
-// rms_dev before and after, in dB.
+// component's exact and rounded value in its field's unit, then max_dev,
+// rms_dev, level and (with a limit set) max_level before and after, in dB.
 std::string ResultTable(const OptimizeResult& result);
 
 class OptimizeSession {
@@ -52,9 +53,9 @@ public:
     OptimizeSession(const OptimizeSession&) = delete;
     OptimizeSession& operator=(const OptimizeSession&) = delete;
 
-    // Checks the choices and starts the optimisation in the background;
-    // false with a one-line message when they cannot run. Any preview is
-    // undone first.
+    // Checks the choices and starts the optimisation in the background, with
+    // the design's limits; false with a one-line message when they cannot
+    // run. Any preview is undone first.
     bool Start(const OptimizeChoices& choices, std::string& error);
     bool Running() const { return running_.load(); }
     double Progress() const { return progress_.load(); }

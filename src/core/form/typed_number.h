@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <string_view>
 
 #include "core/text/number_text.h"
@@ -14,5 +15,10 @@ inline std::string_view TrimBlanks(std::string_view text) {
 
 // A typed frequency, Q or value: finite and above 0.
 inline bool ReadPositive(std::string_view typed, double& out) { return ParsePositiveNumber(TrimBlanks(typed), out); }
+
+// A typed level in dB: any finite number.
+inline bool ReadFinite(std::string_view typed, double& out) {
+    return ParseNumberToken(TrimBlanks(typed), true, out) && std::isfinite(out);
+}
 
 }  // namespace korvanel

@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/headroom/headroom_curves.h"
 #include "core/model/frequency_grid.h"
 
 namespace korvanel {
 
 BandDeviation::BandDeviation(const SweepSettings& settings, const OptimizeTarget& target, double band_low,
-                             double band_high)
-    : settings_(settings) {
+                             double band_high, const Limits& limits)
+    : settings_(settings), limits_(limits), level_fixed_(target.level_fixed), level_(target.level) {
     for (std::size_t i = 0; i < kSweepPoints; ++i) {
         const double f = SweepFrequency(settings.freq_low, settings.decade_count, static_cast<int>(i));
         if (!(f >= band_low && f <= band_high)) continue;
@@ -21,7 +22,7 @@ BandDeviation::BandDeviation(const SweepSettings& settings, const OptimizeTarget
     residual_.resize(index_.size());
 }
 
-void BandDeviation::Residuals(const ParameterSet& design, double* out) {
+double BandDeviation::Fill(const ParameterSet& design, double* out) {
     sweeper_.Sweep(design, settings_, *curves_);
     const Samples& spl = curves_->Amp(Curve::Spl);
     double sum = 0.0;
@@ -29,20 +30,38 @@ void BandDeviation::Residuals(const ParameterSet& design, double* out) {
         out[k] = spl[index_[k]] - target_[k];
         sum += out[k];
     }
-    const double c = sum / static_cast<double>(index_.size());
+    // A fixed level stays in the residuals: the solve has to reach it, not
+    // only the target's shape.
+    const double c = level_fixed_ ? level_ : sum / static_cast<double>(index_.size());
     for (std::size_t k = 0; k < index_.size(); ++k) out[k] -= c;
+    return c;
+}
+
+void BandDeviation::Residuals(const ParameterSet& design, double* out) { Fill(design, out); }
+
+double BandDeviation::SmallestRatio(const ParameterSet& design) const {
+    double smallest = INFINITY;
+    for (std::size_t i : index_) {
+        const double k = HeadroomAt(*curves_, design, settings_, limits_, i).k;
+        if (std::isnan(k) || k < smallest) smallest = k;  // a NaN stays
+    }
+    return smallest;
 }
 
 Deviation BandDeviation::Of(const ParameterSet& design) {
-    if (index_.empty()) return {NAN, NAN};
-    Residuals(design, residual_.data());
+    if (index_.empty()) return {NAN, NAN, NAN, NAN};
+    Deviation d;
+    d.level = Fill(design, residual_.data());
     double max = 0.0, squares = 0.0;
     for (double r : residual_) {
         max = std::max(max, std::fabs(r));
         squares += r * r;
         if (!std::isfinite(r)) max = NAN;
     }
-    return {max, std::sqrt(squares / static_cast<double>(residual_.size()))};
+    d.max_dev = max;
+    d.rms_dev = std::sqrt(squares / static_cast<double>(residual_.size()));
+    if (limits_.AnySet()) d.max_level = d.level + 20.0 * std::log10(SmallestRatio(design));
+    return d;
 }
 
 double BandDeviation::SumOfSquares(const ParameterSet& design) {
@@ -54,8 +73,8 @@ double BandDeviation::SumOfSquares(const ParameterSet& design) {
 }
 
 Deviation DeviationOf(const ParameterSet& design, const SweepSettings& settings, const OptimizeTarget& target,
-                      double band_low, double band_high) {
-    BandDeviation band(settings, target, band_low, band_high);
+                      double band_low, double band_high, const Limits& limits) {
+    BandDeviation band(settings, target, band_low, band_high, limits);
     return band.Of(design);
 }
 

@@ -114,12 +114,13 @@ private:
     int sweeps_ = 0;
 };
 
-// The components the solve moves: not Rlu1, and not Rgy2 beside a free Cgy.
-std::vector<std::size_t> Moved(const std::vector<InputField>& free) {
+// The components the solve moves: not Rgy2 beside a free Cgy, and not Rlu1
+// while the level is free, as it only sets the level.
+std::vector<std::size_t> Moved(const std::vector<InputField>& free, bool level_fixed) {
     const bool cgy_free = std::find(free.begin(), free.end(), InputField::Cgy) != free.end();
     std::vector<std::size_t> moved;
     for (std::size_t k = 0; k < free.size(); ++k) {
-        if (free[k] == InputField::Rlu1) continue;
+        if (free[k] == InputField::Rlu1 && !level_fixed) continue;
         if (free[k] == InputField::Rgy2 && cgy_free) continue;
         moved.push_back(k);
     }
@@ -153,7 +154,7 @@ bool Solve(const OptimizeRequest& r, BandDeviation& band, Candidate& candidate, 
     std::vector<double> start(r.free.size());
     for (std::size_t k = 0; k < r.free.size(); ++k) start[k] = r.design.Input(r.free[k]);
     best = start;
-    const auto moved = Moved(r.free);
+    const auto moved = Moved(r.free, r.target.level_fixed);
     if (moved.empty()) return true;
     double best_sum = Evaluate(band, candidate, progress, best);
     if (progress.Cancelled()) return false;
@@ -229,7 +230,7 @@ bool OptimizeNetworks(const OptimizeRequest& request, OptimizeResult& out, std::
     out = OptimizeResult{};
     error = OptimizeProblem(request);
     if (!error.empty()) return false;
-    BandDeviation band(request.settings, request.target, request.band_low, request.band_high);
+    BandDeviation band(request.settings, request.target, request.band_low, request.band_high, request.limits);
     Candidate candidate(request);
     Progress progress(keep_going);
     const int stages = kStarts + 1;
@@ -258,6 +259,7 @@ bool OptimizeNetworks(const OptimizeRequest& request, OptimizeResult& out, std::
     result.exact_dev = band.Of(candidate.With(exact));
     result.design = candidate.With(rounded);
     result.result = band.Of(result.design);
+    result.limited = request.limits.AnySet();
     if (!AllFinite(exact) || !AllFinite(rounded) || !Finite(result.exact_dev) || !Finite(result.result)) {
         error = "the optimisation ended in values that are not finite";
         return false;

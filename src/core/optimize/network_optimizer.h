@@ -11,13 +11,15 @@
 // target response, as exact values and as parts of a preferred series.
 namespace korvanel {
 
-// Minimises Σ(d − c)² over the free values as logarithms within [start/100, start×100] with Eigen's
-// Levenberg–Marquardt, from several starts (the current values and a few spread ones), keeps the
-// best; then for a series rounds each value to the nearest series value and runs a local search over
-// neighbouring series values (one component at a time, one step up or down, until no step improves).
-// Rlu1 only scales the level, which the free level absorbs, and only the product Rgy2·Cgy enters the
-// model: Rlu1, and Rgy2 when Cgy is free too, stay at their start in the solve (the series search
-// still moves them).
+// Minimises Σ(d − c)² (BandDeviation: c the fitted or the fixed level) over the free values as
+// logarithms within [start/100, start×100] with Eigen's Levenberg–Marquardt, from several starts (the
+// current values and a few spread ones), keeps the best; then for a series rounds each value to the
+// nearest series value and runs a local search over neighbouring series values (one component at a
+// time, one step up or down, until no step improves).
+// Rlu1 only scales the level, which a free level absorbs, and only the product Rgy2·Cgy enters the
+// model: Rlu1 unless the target's level is fixed, and Rgy2 when Cgy is free too, stay at their start
+// in the solve (the series search still moves them). The deviations carry max_level when
+// request.limits has a limit set (result.limited).
 // `keep_going(progress)` with progress in [0, 1] is called before every sweep; when it returns false
 // the run stops and returns false with error "cancelled" and an empty `out`. False with a one-line
 // error also for a refused request (OptimizeProblem) or a non-finite result.

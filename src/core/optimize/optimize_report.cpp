@@ -16,6 +16,12 @@ std::vector<OptimizeReportLine> OptimizeReport(const OptimizeResult& r) {
     db("rms_dev", r.result.rms_dev);
     db("start_max_dev", r.start.max_dev);
     db("start_rms_dev", r.start.rms_dev);
+    db("level", r.result.level);
+    db("start_level", r.start.level);
+    if (r.limited) {
+        db("max_level", r.result.max_level);
+        db("start_max_level", r.start.max_level);
+    }
     return lines;
 }
 

@@ -33,6 +33,7 @@ std::string BandProblem(const OptimizeRequest& r) {
 
 std::string TargetProblem(const OptimizeRequest& r) {
     const OptimizeTarget& t = r.target;
+    if (t.level_fixed && !std::isfinite(t.level)) return "the target's level is not finite";
     if (!t.from_file) {
         if (!PositiveFinite(t.fc) || !PositiveFinite(t.q)) return "the target needs a positive finite fc and Q";
         return "";

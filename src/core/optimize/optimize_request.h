@@ -1,9 +1,11 @@
 #pragma once
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/model/frequency_range.h"
+#include "core/model/limits.h"
 #include "core/model/parameter_set.h"
 #include "core/optimize/e_series.h"
 #include "core/optimize/optimize_target.h"
@@ -13,6 +15,12 @@ namespace korvanel {
 
 struct Deviation {
     double max_dev = 0.0, rms_dev = 0.0;  // dB
+    // dB: the level the deviations are taken from: the mean of Spl − target over the band, or the
+    // target's fixed level.
+    double level = 0.0;
+    // dB: level + 20·log10 of the smallest headroom ratio in the band, the target's passband level when
+    // the input is raised to the first limit; NaN without a limit.
+    double max_level = NAN;
 };
 
 struct OptimizeRequest {
@@ -22,6 +30,7 @@ struct OptimizeRequest {
     double band_low = 0.0, band_high = 0.0;  // Hz
     std::vector<InputField> free;            // components of the networks in the chain
     ESeries series = ESeries::E24;
+    Limits limits;                           // the design's; none set: no max_level
 };
 
 struct OptimizeResult {
@@ -29,6 +38,7 @@ struct OptimizeResult {
     std::vector<std::pair<InputField, double>> rounded;  // SI; equal to exact for ESeries::Exact
     Deviation start, exact_dev, result;                  // result: of the rounded design
     ParameterSet design;                                 // the rounded design, Lgy refreshed
+    bool limited = false;                                // a limit was set: the max_level values hold
 };
 
 // The components of the networks switched into the chain by `settings`
@@ -38,8 +48,8 @@ std::vector<InputField> NetworkComponents(const SweepSettings& settings);
 // "" when the request can run, else a one-line message: no network in the chain; a free name that is
 // not a component of a network in the chain; no free component; a band that is empty, not finite, or
 // outside the sweep range; a target without positive finite fc and Q; a file target that does not
-// cover the band. Also refused: a component listed twice, and a free component whose current value is
-// not positive and finite (the search scales it).
+// cover the band; a fixed level that is not finite. Also refused: a component listed twice, and a free
+// component whose current value is not positive and finite (the search scales it).
 std::string OptimizeProblem(const OptimizeRequest& r);
 
 // The lowest and highest frequency of the sweep range of `settings`.

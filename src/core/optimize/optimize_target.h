@@ -11,6 +11,11 @@ struct OptimizeTarget {
     bool from_file = false;
     double fc = 0.0, q = 0.0;                // closed-box high-pass of order 2
     std::vector<double> freq, level_db;      // from_file: an FRD's levels
+    // The Spl is compared with the target shifted by a level: by default one
+    // fitted to the band (the chain's gain left free), or this one, fixed, so
+    // that what a flat response costs in level shows.
+    bool level_fixed = false;
+    double level = 0.0;                      // dB, with level_fixed
 };
 
 // The target's level in dB at f: 20·log10|H(jω)| with H(s) = s²/(s² + s·ωc/Q + ωc²), or the file's

@@ -76,6 +76,8 @@ TEST_F(SessionFixture, ChoicesThatCannotRunAreRefusedWithAMessage) {
         {"band text", [&] { auto c = good; c.band_low = "low"; return c; }()},
         {"fc", [&] { auto c = good; c.fc = "-3"; return c; }()},
         {"Q", [&] { auto c = good; c.q = ""; return c; }()},
+        {"level", [&] { auto c = good; c.level = "loud"; return c; }()},
+        {"level not finite", [&] { auto c = good; c.level = "inf"; return c; }()},
         {"target file", [&] { auto c = good; c.target_file = "/no/such/target.frd"; return c; }()},
         {"no network", [&] { auto c = good; c.use_compensator = false; return c; }()},
         {"nothing free", [&] { auto c = good; c.free.clear(); return c; }()},
@@ -122,6 +124,41 @@ TEST_F(SessionFixture, AResultIsPreviewedThenRestoredOrApplied) {
     session.Restore();  // nothing left to restore
     EXPECT_EQ(design.FieldText(InputField::Rco1), report[0].value);
     EXPECT_EQ(restores, 1);
+}
+
+// A typed level is the one compared at; the design's limits give the level
+// it reaches at its first limit. Left empty, the level is fitted.
+TEST_F(SessionFixture, TheLevelTypedAndTheDesignsLimitsReachTheResult) {
+    const struct {
+        const char* level;
+        double vamp;
+    } cases[] = {{"", 0.0}, {" 90 ", 20.0}};
+    for (const auto& c : cases) {
+        OptimizeChoices choices = DefaultOptimizeChoices(design);
+        EXPECT_EQ(choices.level, "");
+        choices.level = c.level;
+        choices.free = {InputField::Rco1, InputField::Cco1};
+        design.limits[Limit::Vamp] = c.vamp;
+        std::string error, table;
+        ASSERT_TRUE(session.Start(choices, error)) << error;
+        WaitForTheRun();
+        ASSERT_TRUE(session.Finish(table, error)) << error;
+        const OptimizeResult& r = session.Result();
+        const bool fixed = *c.level != '\0';
+        EXPECT_EQ(r.result.level == 90.0 && r.start.level == 90.0, fixed) << c.level;
+        EXPECT_EQ(r.limited, c.vamp > 0) << c.level;
+        EXPECT_EQ(std::isfinite(r.result.max_level), c.vamp > 0) << c.level;
+        // Rows under the deviations: level, then max_level (the last) with a limit.
+        const std::size_t level_row = table.find("\nlevel "), max_row = table.find("\nmax_level ");
+        EXPECT_NE(level_row, std::string::npos) << table;
+        if (c.vamp > 0) {
+            EXPECT_GT(max_row, level_row) << table;
+            EXPECT_EQ(table.find('\n', max_row + 1), std::string::npos) << table;
+        } else {
+            EXPECT_EQ(max_row, std::string::npos) << table;
+        }
+        session.Restore();
+    }
 }
 
 TEST_F(SessionFixture, AStoppedRunPreviewsNothing) {

@@ -123,6 +123,12 @@ TEST(OptimizeProblemTest, RefusesWhatCannotRun) {
         {"band above", [](OptimizeRequest& r) { r.band_high = 1001; }, "the band lies outside the sweep range"},
         {"no fc", [](OptimizeRequest& r) { r.target.fc = 0; }, "the target needs a positive finite fc and Q"},
         {"no q", [](OptimizeRequest& r) { r.target.q = INFINITY; }, "the target needs a positive finite fc and Q"},
+        {"level not finite",
+         [](OptimizeRequest& r) {
+             r.target.level_fixed = true;
+             r.target.level = NAN;
+         },
+         "the target's level is not finite"},
         {"empty file", [](OptimizeRequest& r) { r.target.from_file = true; }, "the target file holds no response"},
         {"file short of the band",
          [](OptimizeRequest& r) {
@@ -255,19 +261,27 @@ TEST(NetworkOptimizerTest, CancelStopsWithoutResult) {
 TEST(OptimizeReportTest, ValuesInDisplayUnitsThenDeviations) {
     OptimizeResult r;
     r.rounded = {{F::Rco1, 3900.0}, {F::Cco1, 1.2e-6}, {F::Clu1, 330e-9}};
-    r.result = {0.25, 0.125};
-    r.start = {3.0, 1.0 / 3.0};
-    const auto lines = OptimizeReport(r);
-    const std::vector<std::array<std::string, 3>> expected{
+    r.result = {0.25, 0.125, 61.5, 70.25};
+    r.start = {3.0, 1.0 / 3.0, 90.0, 104.0};
+    std::vector<std::array<std::string, 3>> expected{
         {"Rco1", "3.9", "kOhm"},       {"Cco1", "1.2", "uF"},         {"Clu1", "330", "nF"},
         {"max_dev", "0.25", "dB"},     {"rms_dev", "0.125", "dB"},    {"start_max_dev", "3", "dB"},
-        {"start_rms_dev", "0.333333333", "dB"},
+        {"start_rms_dev", "0.333333333", "dB"}, {"level", "61.5", "dB"}, {"start_level", "90", "dB"},
     };
-    ASSERT_EQ(lines.size(), expected.size());
-    for (std::size_t k = 0; k < lines.size(); ++k) {
-        EXPECT_EQ(lines[k].name, expected[k][0]);
-        EXPECT_EQ(lines[k].value, expected[k][1]);
-        EXPECT_EQ(lines[k].unit, expected[k][2]);
+    // The levels a limit allows only when one was set.
+    for (bool limited : {false, true}) {
+        r.limited = limited;
+        if (limited) {
+            expected.push_back({"max_level", "70.25", "dB"});
+            expected.push_back({"start_max_level", "104", "dB"});
+        }
+        const auto lines = OptimizeReport(r);
+        ASSERT_EQ(lines.size(), expected.size());
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+            EXPECT_EQ(lines[k].name, expected[k][0]);
+            EXPECT_EQ(lines[k].value, expected[k][1]);
+            EXPECT_EQ(lines[k].unit, expected[k][2]);
+        }
     }
 }
 
