@@ -52,4 +52,19 @@ double ValueAt(std::span<const double> values, const LogPosition& at) {
     return (1.0 - at.t) * values[at.lo] + at.t * values[at.lo + 1];
 }
 
+double PhaseAt(std::span<const double> phases, const LogPosition& at) {
+    const double linear = ValueAt(phases, at);
+    if (at.t == 0.0) return linear;
+    const double a = phases[at.lo];
+    const double difference = phases[at.lo + 1] - a;
+    if (!std::isfinite(difference)) return linear;
+    // Into (-180, 180]: std::remainder gives [-180, 180], exactly.
+    const auto wrap = [](double degrees) {
+        const double w = std::remainder(degrees, 360.0);
+        return w == -180.0 ? 180.0 : w;
+    };
+    const double step = wrap(difference);
+    return step == difference ? linear : wrap(a + at.t * step);
+}
+
 }  // namespace korvanel

@@ -33,4 +33,12 @@ bool FindLogPosition(std::span<const double> freq, double f, LogPosition& at);
 // itself, infinities included; next to an infinite sample the infinity.
 double ValueAt(std::span<const double> values, const LogPosition& at);
 
+// A phase in degrees of `phases` at a found position: as ValueAt, but the way round the circle
+// from one sample to the next is their difference taken modulo 360 into (-180, 180], so that
+// between 179 and -179 it reads 180, not 0. Where that is not the difference itself (the
+// samples lie across the +-180 wrap, or exactly -180 apart) the result is brought into
+// (-180, 180]; elsewhere it is ValueAt's, so phases kept unwrapped beyond +-180 read as they are.
+// At a point of its own the sample itself; next to a non-finite sample ValueAt's result.
+double PhaseAt(std::span<const double> phases, const LogPosition& at);
+
 }  // namespace korvanel

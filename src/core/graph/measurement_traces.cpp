@@ -118,7 +118,7 @@ bool MeasurementAt(const Measurement& m, double f, double& value, double& phase)
     LogPosition at;
     if (m.value.size() != m.freq.size() || !FindLogPosition(m.freq, f, at)) return false;
     value = ValueAt(m.value, at);
-    phase = m.phase.size() == m.freq.size() ? ValueAt(m.phase, at) : std::numeric_limits<double>::quiet_NaN();
+    phase = m.phase.size() == m.freq.size() ? PhaseAt(m.phase, at) : std::numeric_limits<double>::quiet_NaN();
     return true;
 }
 

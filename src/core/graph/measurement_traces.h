@@ -28,8 +28,10 @@ void DrawMeasurement(Canvas& canvas, const GraphScales& scales, const Measuremen
                      std::int32_t decades, Color color);
 inline constexpr int kMeasurementDash = 10;
 
-// The measurement's value and phase at f, linear in log f between its neighbouring points; phase is
-// NaN when the file has none; false outside its frequency range or for a non-finite f.
+// The measurement's value and phase at f, linear in log f between its neighbouring points, the phase
+// the short way round the circle (PhaseAt in core/graph/frequency_axis.h: between 179 and -179 degrees
+// it reads 180, not 0); phase is NaN when the file has none; false outside its frequency range or for
+// a non-finite f. At one of its own frequencies the sample itself comes back.
 bool MeasurementAt(const Measurement& m, double f, double& value, double& phase);
 
 }  // namespace korvanel

@@ -86,7 +86,7 @@ bool ReferenceAt(const ReferenceCurves& ref, Curve c, double f, double& amplitud
     LogPosition at;
     if (!FindLogPosition(ref.freq, f, at)) return false;
     amplitude = ValueAt(ref.curves.Amp(c), at);
-    phase = ValueAt(ref.curves.Phase(c), at);
+    phase = PhaseAt(ref.curves.Phase(c), at);
     return true;
 }
 

@@ -44,8 +44,10 @@ void DrawReference(Canvas& canvas, const GraphScales& scales, const ReferenceCur
                    const ShownExtras& extras = {});
 
 // The reference's amplitude (graph units, not physical) and phase of `c` at frequency f, linear in
-// log f between its neighbouring points; false outside its frequency range or when f is not finite.
-// At one of its own frequencies the sample itself comes back, infinities included.
+// log f between its neighbouring points, the phase the short way round the circle (PhaseAt in
+// core/graph/frequency_axis.h: between 179 and -179 degrees it reads 180, not 0); false outside its
+// frequency range or when f is not finite. At one of its own frequencies the sample itself comes back,
+// infinities included; NaN stays NaN.
 bool ReferenceAt(const ReferenceCurves& ref, Curve c, double f, double& amplitude, double& phase);
 
 // The same for an extra curve's value (graph units), and the binding limit of the nearer point;

@@ -181,6 +181,44 @@ TEST(MeasurementTracesTest, MeasurementAtIsLinearInLogFrequency) {
     EXPECT_TRUE(std::isnan(p));
 }
 
+// What a phase read between two samples must be: `want` up to whole turns, and inside (-180, 180]
+// unless `want` itself lies outside (unwrapped phases read as they are).
+void ExpectPhase(double p, double want) {
+    if (!std::isfinite(want)) {
+        EXPECT_TRUE(std::isnan(want) ? std::isnan(p) : p == want) << p;
+        return;
+    }
+    EXPECT_NEAR(std::remainder(p - want, 360.0), 0.0, 1e-9) << p;
+    if (want > -180.0 && want <= 180.0) {
+        EXPECT_TRUE(p > -180.0 && p <= 180.0) << p;
+    } else {
+        EXPECT_NEAR(p, want, 1e-9);
+    }
+}
+
+// Across the +-180 wrap the phase is read the short way round, not through 0.
+TEST(MeasurementTracesTest, MeasurementAtPhaseTakesTheShortWayRound) {
+    struct Case {
+        double from, to;  // the phases at 10 and 100 Hz
+        double t;         // where f lies between them, in log f
+        double phase;
+    };
+    for (const Case& c : {
+             Case{179, -179, 0.5, 180}, {-179, 179, 0.5, 180},  // +-180, not 0
+             {170, -170, 0.25, 175}, {170, -170, 0.75, -175}, {-150, 150, 0.5, 180},
+             {90, -90, 0.5, 180},  // half a turn apart: the step is +180, into (-180, 180]
+             {179, -179, 0.0, 179}, {179, -179, 1.0, -179},  // at its own points the samples
+             {-90, 90, 0.5, 0}, {10, 30, 0.25, 15}, {-400, -420, 0.5, -410},  // as before
+             {kNaN, 10, 0.5, kNaN}, {10, kNaN, 0.0, 10}, {kInf, 10, 0.5, kInf}, {kInf, 10, 1.0, 10},
+         }) {
+        SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to << " at " << c.t);
+        const Measurement m = Make(MeasurementKind::Impedance, {10, 100}, {1, 2}, {c.from, c.to});
+        double v = 0, p = 0;
+        ASSERT_TRUE(MeasurementAt(m, 10.0 * std::pow(10.0, c.t), v, p));
+        ExpectPhase(p, c.phase);
+    }
+}
+
 TEST(MeasurementTracesTest, ReadoutLinesAfterTheCurvesInTheMeasurementColours) {
     auto curves = std::make_unique<CurveStore>();
     curves->Amp(Curve::Zspkr)[500] = 7;

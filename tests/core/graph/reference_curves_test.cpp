@@ -86,6 +86,43 @@ TEST(ReferenceCurvesTest, ReferenceAtIsLinearInLogFrequency) {
     EXPECT_EQ(a, 7.0);
 }
 
+// Across the +-180 wrap the phase is read the short way round, not through 0, and inside
+// (-180, 180]; elsewhere as before.
+TEST(ReferenceCurvesTest, ReferenceAtPhaseTakesTheShortWayRound) {
+    struct Case {
+        double from, to;  // the phases of points 400 and 401
+        double t;         // where f lies between them, in log f
+        double phase;
+    };
+    for (const Case& c : {
+             Case{179, -179, 0.5, 180}, {-179, 179, 0.5, 180}, {170, -170, 0.75, -175},  // +-180, not 0
+             {179, -179, 0.0, 179}, {179, -179, 1.0, -179},  // at its own points the samples
+             {-90, 90, 0.5, 0}, {10, 30, 0.25, 15}, {-400, -420, 0.5, -410},  // as before
+             {kNaN, 10, 0.5, kNaN}, {kNaN, 10, 1.0, 10},
+         }) {
+        SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to << " at " << c.t);
+        auto store = std::make_unique<CurveStore>();
+        store->Phase(Curve::Spl)[400] = c.from;
+        store->Phase(Curve::Spl)[401] = c.to;
+        const auto ref = HoldReference(*store, Range(1, 2), "r");
+        const double f = c.t == 0.0   ? ref->freq[400]
+                         : c.t == 1.0 ? ref->freq[401]
+                                      : std::pow(10.0, 2.0 * (400.0 + c.t) / 1000.0);
+        double a = 0.0, p = 0.0;
+        ASSERT_TRUE(ReferenceAt(*ref, Curve::Spl, f, a, p));
+        if (std::isnan(c.phase)) {
+            EXPECT_TRUE(std::isnan(p)) << p;
+            continue;
+        }
+        EXPECT_NEAR(std::remainder(p - c.phase, 360.0), 0.0, 1e-6) << p;
+        if (c.phase > -180.0 && c.phase <= 180.0) {
+            EXPECT_TRUE(p > -180.0 && p <= 180.0) << p;
+        } else {
+            EXPECT_NEAR(p, c.phase, 1e-6);
+        }
+    }
+}
+
 // A reference drawn alone on the default scales: 50 is y 342, 90° is y 275.
 struct RefPlot {
     std::unique_ptr<CurveStore> store = std::make_unique<CurveStore>();
