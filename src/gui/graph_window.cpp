@@ -7,6 +7,7 @@
 
 #include "fit_dialog.h"
 #include "graph_dialogs.h"
+#include "limits_dialog.h"
 #include "optimize_dialog.h"
 #include "render/picture_files.h"
 #include "widget_style.h"
@@ -135,7 +136,9 @@ void GraphWindow::Connect(GraphForm& form) {
     menu_.Connect({[this] { form_->SavePictureAs(); }, [this] { form_->ExportCurvesAs(); },
                    [this] { form_->HoldAsReference(); }, [this] { form_->ClearReference(); },
                    [this] { form_->LoadMeasurement(); }, [this] { form_->RemoveMeasurements(); },
-                   [this] { form_->FitDriverToMeasurement(); }, [this] { form_->OpenOptimizer(); }});
+                   [this] { form_->FitDriverToMeasurement(); }, [this] { form_->OpenOptimizer(); },
+                   [this] { form_->OpenLimits(); },
+                   [this](ExtraCurve c, bool shown) { form_->ShowExtraCurve(c, shown); }});
 }
 
 ScalePositions GraphWindow::Positions() const {
@@ -249,6 +252,11 @@ bool GraphWindow::ChooseMeasurementFile(std::string& path) { return gui::ChooseM
 
 void GraphWindow::RunOptimizeDialog(OptimizeSession& session, const OptimizeChoices& defaults) {
     OptimizeDialog dialog(*this, session, defaults);
+    dialog.Run();
+}
+
+void GraphWindow::RunLimitsDialog(LimitsForm& form) {
+    LimitsDialog dialog(*this, form);
     dialog.Run();
 }
 

@@ -49,6 +49,7 @@ public:
     bool ChooseMeasurementFile(std::string& path) override;
     void RunFitDialog(FitSession& session) override;
     void RunOptimizeDialog(OptimizeSession& session, const OptimizeChoices& defaults) override;
+    void RunLimitsDialog(LimitsForm& form) override;
 
 private:
     bool OnExpose(GdkEventExpose* event);

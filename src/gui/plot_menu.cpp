@@ -20,6 +20,19 @@ PlotMenu::PlotMenu(Gtk::Widget& plot, const Glib::RefPtr<Gtk::AccelGroup>& accel
     fit_ = &Add("Fit Driver to Measurement...", GDK_f, Gdk::CONTROL_MASK, accelerators);
     menu_.append(*Gtk::manage(new Gtk::SeparatorMenuItem()));
     optimize_ = &Add("Optimize Networks...", GDK_t, Gdk::CONTROL_MASK, accelerators);
+    menu_.append(*Gtk::manage(new Gtk::SeparatorMenuItem()));
+    limits_ = &Add("Limits...", GDK_m, Gdk::CONTROL_MASK, accelerators);
+    // Max SPL, Max Input and group delay, each a check item of its own,
+    // apart from the twelve curves of the main window.
+    Gtk::MenuItem* extras = Gtk::manage(new Gtk::MenuItem("E_xtra Curves", true));
+    extras_menu_.set_accel_group(accelerators);
+    for (const ExtraCurveInfo& info : ExtraCurveInfos()) {
+        Gtk::CheckMenuItem* item = Gtk::manage(new Gtk::CheckMenuItem(std::string(info.caption)));
+        extras_menu_.append(*item);
+        extras_[static_cast<std::size_t>(info.id)] = item;
+    }
+    extras->set_submenu(extras_menu_);
+    menu_.append(*extras);
     gtk_menu_attach_to_widget(menu_.gobj(), plot.gobj(), nullptr);
     menu_.show_all();
 }
@@ -41,6 +54,11 @@ void PlotMenu::Connect(const Commands& c) {
     remove_->signal_activate().connect(c.remove_measurements);
     fit_->signal_activate().connect(c.fit_driver);
     optimize_->signal_activate().connect(c.optimize_networks);
+    limits_->signal_activate().connect(c.limits);
+    for (const ExtraCurveInfo& info : ExtraCurveInfos()) {
+        Gtk::CheckMenuItem* item = extras_[static_cast<std::size_t>(info.id)];
+        item->signal_toggled().connect([item, id = info.id, f = c.extra_curve] { f(id, item->get_active()); });
+    }
 }
 
 void PlotMenu::SetEnabled(const GraphCommands& c) {
@@ -51,6 +69,11 @@ void PlotMenu::SetEnabled(const GraphCommands& c) {
     remove_->set_sensitive(c.have_measurements);
     fit_->set_sensitive(c.have_impedance);
     optimize_->set_sensitive(c.have_curves);
+    // Greyed while they cannot be computed; a ticked one stays ticked and
+    // shows again once a limit is set.
+    extras_[static_cast<std::size_t>(ExtraCurve::MaxSpl)]->set_sensitive(c.have_headroom);
+    extras_[static_cast<std::size_t>(ExtraCurve::MaxInput)]->set_sensitive(c.have_headroom);
+    extras_[static_cast<std::size_t>(ExtraCurve::GroupDelay)]->set_sensitive(c.have_curves);
 }
 
 void PlotMenu::Popup(guint button, guint32 time) { menu_.popup(button, time); }

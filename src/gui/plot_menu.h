@@ -1,9 +1,11 @@
 #pragma once
 #include <gtkmm/accelgroup.h>
+#include <gtkmm/checkmenuitem.h>
 #include <gtkmm/menu.h>
 #include <gtkmm/menuitem.h>
 #include <gtkmm/widget.h>
 
+#include <array>
 #include <functional>
 
 #include "core/form/graph_form.h"
@@ -16,6 +18,9 @@ public:
     struct Commands {
         std::function<void()> save_picture, export_curves, hold_reference, clear_reference;
         std::function<void()> load_measurement, remove_measurements, fit_driver, optimize_networks;
+        std::function<void()> limits;
+        // An "Extra Curves" item was ticked or cleared.
+        std::function<void(ExtraCurve, bool)> extra_curve;
     };
     // Attaches the menu to `plot` (so the accelerators work while the window
     // is shown) and puts its accelerators into `accelerators`.
@@ -36,6 +41,9 @@ private:
     Gtk::Menu menu_;
     Gtk::MenuItem *save_picture_ = nullptr, *export_curves_ = nullptr, *hold_ = nullptr, *clear_ = nullptr;
     Gtk::MenuItem *load_ = nullptr, *remove_ = nullptr, *fit_ = nullptr, *optimize_ = nullptr;
+    Gtk::MenuItem* limits_ = nullptr;
+    Gtk::Menu extras_menu_;
+    std::array<Gtk::CheckMenuItem*, kExtraCurveCount> extras_{};
 };
 
 }  // namespace korvanel::gui
