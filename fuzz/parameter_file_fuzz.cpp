@@ -1,11 +1,15 @@
 // The parameter-file reader on arbitrary bytes: it must end, accept exactly
 // what it documents, read numbers as the C library rounds them, leave its
-// output alone on failure, and read back bit for bit whatever it writes.
+// output alone on failure, and read back bit for bit whatever it writes, the
+// limits section included.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "core/files/file_error.h"
+#include "core/files/limits_section.h"
 #include "core/files/parameter_file.h"
 #include "core/text/display_text.h"
 #include "core/text/number_text.h"
@@ -75,23 +79,48 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string shown = korvanel::DisplayText(text);
     FUZZ_CHECK(korvanel::DisplayText(shown) == shown, "display text is not UTF-8");
 
-    korvanel::ParameterValues values;
-    values.fill(12345.0);
+    korvanel::ParameterFileContents contents;
+    contents.values.fill(12345.0);
+    contents.limits[korvanel::Limit::Pe] = 54321.0;
+    const korvanel::ParameterFileContents untouched = contents;
     int error_line = -7;
-    if (!korvanel::ParseParameterFile(text, values, error_line)) {
-        for (double v : values) FUZZ_CHECK(v == 12345.0, "a failed read changed the values");
+    std::string reason = "stale";
+    const bool read = korvanel::ParseParameterFile(text, contents, error_line, reason);
+    if (!read) {
+        for (double v : contents.values) FUZZ_CHECK(v == 12345.0, "a failed read changed the values");
+        FUZZ_CHECK(contents.limits == untouched.limits && !contents.has_limits, "a failed read changed the limits");
         FUZZ_CHECK(error_line >= 1 && error_line <= LineCount(text) + 1, "error line " + std::to_string(error_line));
+        // A section's line comes after the 24 values' lines and its tag line.
+        FUZZ_CHECK(reason.empty() || error_line >= 26, "a section fault on line " + std::to_string(error_line));
+        const std::string message = korvanel::InvalidInput("x.param", error_line, reason).UserText();
+        FUZZ_CHECK(korvanel::DisplayText(message) == message, "the message is not UTF-8");
         return 0;
     }
-    // Whatever was read, written and read again, is the same to the bit.
-    const std::string written = korvanel::FormatParameterFile(values);
-    FUZZ_CHECK(written.size() == 600, "a written file is 600 bytes");
-    for (std::size_t line = 0; line < 24; ++line) FUZZ_CHECK(written[line * 25 + 24] == '\n', "line width");
-    korvanel::ParameterValues again;
-    again.fill(0.0);
-    FUZZ_CHECK(korvanel::ParseParameterFile(written, again, error_line), "own file refused");
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        FUZZ_CHECK(SameDouble(values[i], again[i]), korvanel::FormatFileNumber(values[i]));
+    FUZZ_CHECK(reason.empty(), "a reason for a file that reads");
+    const korvanel::Limits& limits = contents.limits;
+    for (const korvanel::LimitInfo& info : korvanel::LimitInfos()) {
+        FUZZ_CHECK(limits[info.id] == 0.0 || limits.IsSet(info.id), "a limit that is neither set nor 0");
+        FUZZ_CHECK(!std::signbit(limits[info.id]), "a limit of -0");
+    }
+    FUZZ_CHECK(contents.has_limits || limits == korvanel::Limits{}, "limits without a section");
+    if (text.find(korvanel::kLimitsTag) == std::string_view::npos) FUZZ_CHECK(!contents.has_limits, "a section untagged");
+
+    // Whatever was read, written and read again, is the same to the bit: the
+    // 24 lines as ever, the section after them only when a limit is set.
+    const std::string lines = korvanel::FormatParameterFile(contents.values);
+    FUZZ_CHECK(lines.size() == 600, "a written file is 600 bytes");
+    for (std::size_t line = 0; line < 24; ++line) FUZZ_CHECK(lines[line * 25 + 24] == '\n', "line width");
+    const std::string written = korvanel::FormatParameterFile(contents.values, limits);
+    FUZZ_CHECK(written.compare(0, 600, lines) == 0, "the section changed the 24 lines");
+    FUZZ_CHECK((written.size() > 600) == limits.AnySet(), "a section without limits, or limits without one");
+    korvanel::ParameterFileContents again;
+    FUZZ_CHECK(korvanel::ParseParameterFile(written, again, error_line, reason), "own file refused: " + reason);
+    for (std::size_t i = 0; i < contents.values.size(); ++i) {
+        FUZZ_CHECK(SameDouble(contents.values[i], again.values[i]), korvanel::FormatFileNumber(contents.values[i]));
+    }
+    FUZZ_CHECK(again.has_limits == limits.AnySet(), "the section read back");
+    for (const korvanel::LimitInfo& info : korvanel::LimitInfos()) {
+        FUZZ_CHECK(SameDouble(again.limits[info.id], limits[info.id]), std::string(info.name));
     }
     return 0;
 }
