@@ -40,22 +40,31 @@ std::vector<std::string> SplitCommas(const std::string& s) {
     }
 }
 
-bool ParseShow(const std::string& value, ShownCurves& show, std::string& error) {
+constexpr const char* kCurveNames =
+    "Zspkr, ZspkrInBox, Zzobel, ZzobelSpkrBox, LowUp, Comp, All, ConeVelocity, SpeakerX, Spl, AmpV, AmpI, "
+    "MaxSpl, MaxInput, GroupDelay, or all";
+
+bool ParseShow(const std::string& value, ShownCurves& show, ShownExtras& extras, std::string& error) {
     ShownCurves chosen{};
+    ShownExtras chosen_extras{};
     for (const std::string& name : SplitCommas(value)) {
         if (name == "all") {
             chosen.fill(true);
             continue;
         }
         Curve c{};
-        if (!FindCurve(name, c)) {
-            error = "unknown curve name '" + name + "' in --show (Zspkr, ZspkrInBox, Zzobel, ZzobelSpkrBox, LowUp, Comp, All, "
-                    "ConeVelocity, SpeakerX, Spl, AmpV, AmpI, or all)";
+        ExtraCurve x{};
+        if (FindCurve(name, c)) {
+            chosen[static_cast<std::size_t>(c)] = true;
+        } else if (FindExtraCurve(name, x)) {
+            chosen_extras[static_cast<std::size_t>(x)] = true;
+        } else {
+            error = "unknown curve name '" + name + "' in --show (" + kCurveNames + ")";
             return false;
         }
-        chosen[static_cast<std::size_t>(c)] = true;
     }
     show = chosen;
+    extras = chosen_extras;
     return true;
 }
 
@@ -70,22 +79,24 @@ bool ParseExport(const std::string& value, std::vector<CurveExportRequest>& expo
     const std::string name = value.substr(0, eq);
     CurveExportRequest request;
     request.path = value.substr(eq + 1);
+    Curve c{};
+    ExtraCurve x{};
     if (name == "all") {
-        for (std::size_t c = 0; c < kCurveCount; ++c) request.curves.push_back(static_cast<Curve>(c));
-    } else {
-        Curve c{};
-        if (!FindCurve(name, c)) {
-            error = "unknown curve name '" + name + "' in --export (Zspkr, ZspkrInBox, Zzobel, ZzobelSpkrBox, LowUp, "
-                    "Comp, All, ConeVelocity, SpeakerX, Spl, AmpV, AmpI, or all)";
-            return false;
-        }
+        for (std::size_t k = 0; k < kCurveCount; ++k) request.curves.push_back(static_cast<Curve>(k));
+        request.all = true;
+    } else if (FindCurve(name, c)) {
         request.curves.push_back(c);
+    } else if (FindExtraCurve(name, x)) {
+        request.extras.push_back(x);
+    } else {
+        error = "unknown curve name '" + name + "' in --export (" + kCurveNames + ")";
+        return false;
     }
     if (!ExportFormatOf(request.path, request.format)) {
         error = "--export " + name + "=" + request.path + ": the file name must end in .frd, .zma or .csv";
         return false;
     }
-    const std::string problem = ExportProblem(request.format, request.curves);
+    const std::string problem = ExportProblem(request.format, request.curves, request.extras);
     if (!problem.empty()) {
         error = "--export " + name + "=" + request.path + ": " + problem;
         return false;
@@ -131,13 +142,17 @@ bool CheckCombinations(const Options& out, bool fit_tuned, bool fit_keep_given, 
         error = "a fit reports on standard output, so --csv - cannot be used with it";
         return false;
     }
+    if (out.headroom && out.csv_path == "-") {
+        error = "--headroom reports on standard output, so --csv - cannot be used with it";
+        return false;
+    }
     if (out.optimize.active && out.csv_path == "-") {
         error = "--optimize reports on standard output, so --csv - cannot be used with it";
         return false;
     }
     const SweepSettings settings = SettingsForRange(static_cast<std::size_t>(out.range_index), out.use_compensator,
                                                     out.use_low_up, out.use_zobel);
-    return CheckOptimizeOptions(out.optimize, settings, error);
+    return CheckOptimizeOptions(out.optimize, settings, error, out.headroom);
 }
 
 }  // namespace
@@ -193,6 +208,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
             out.use_low_up = true;
         } else if (a == "--zobel") {
             out.use_zobel = true;
+        } else if (a == "--headroom") {
+            out.headroom = true;
         } else if (Is(a, "--csv")) {
             if (!TakeValue(args, i, "--csv", value, error)) return false;
             if (value.empty()) {
@@ -215,7 +232,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
             (opt == "--png" ? out.png_path : out.svg_path) = value;
         } else if (Is(a, "--show")) {
             if (!TakeValue(args, i, "--show", value, error)) return false;
-            if (!ParseShow(value, out.show, error)) return false;
+            if (!ParseShow(value, out.show, out.show_extras, error)) return false;
         } else if (a == "--white") {
             out.white = true;
         } else if (Is(a, "--scale")) {
@@ -272,16 +289,29 @@ std::string UsageText() {
            "                    write the curve CURVE (a name as in --show) in physical units\n"
            "                    for other tools, in the format of FILE's extension: .frd, .zma\n"
            "                    (an impedance curve only) or .csv; all=FILE.csv writes every\n"
-           "                    curve (repeatable)\n"
+           "                    curve, with MaxSpl, MaxInput and GroupDelay where they can be\n"
+           "                    computed (repeatable). MaxSpl (dB, and the limit that binds\n"
+           "                    in a .csv), MaxInput (dBV) and GroupDelay (ms) have no phase\n"
+           "                    (0 in a .frd); MaxSpl and MaxInput need a --limit\n"
            "  --write-param FILE\n"
            "                    save the resulting parameter set, and the limits when one is\n"
            "                    set, as the parameter file FILE\n"
            "  --derived         print the read-only fields: name, text, unit (tab-separated)\n"
+           "  --headroom        print, tab-separated (name, value, unit), over the band\n"
+           "                    (--band LOW-HIGH, default the sweep range): max_spl_min (dB),\n"
+           "                    max_spl_min_f (Hz), max_spl_min_limit, max_spl_max (dB): the\n"
+           "                    lowest and highest Max SPL; sweep_input (V): the highest\n"
+           "                    input amplitude that reaches no limit in the band, with\n"
+           "                    sweep_limit and sweep_limit_f where it is reached first, and\n"
+           "                    sweep_spl_max (dB): the highest Spl over the band at that\n"
+           "                    input. Needs a limit (--limit or the --param file's)\n"
            "  --png FILE        draw the graph (1000 x 700 pixels) of the sweep into a PNG file\n"
            "  --svg FILE        the same as an SVG file\n"
            "  --show LIST       curves to draw, comma-separated: Zspkr ZspkrInBox Zzobel\n"
            "                    ZzobelSpkrBox LowUp Comp All ConeVelocity SpeakerX Spl AmpV AmpI,\n"
-           "                    or all (default: none, the grid alone)\n"
+           "                    or all (default: none, the grid alone); and the extra curves\n"
+           "                    MaxSpl (in the colour of the limit that binds), MaxInput and\n"
+           "                    GroupDelay, drawn over them (all leaves them out)\n"
            "  --reference FILE  draw the design of the parameter file FILE (defaults, then\n"
            "                    the file with its limits; not changed by --set or --limit)\n"
            "                    under the curves of --png and --svg, in the same range and\n"

@@ -17,6 +17,8 @@ namespace korvanel::cli {
 // One --export: the curves and the file they go to, in the format its extension names.
 struct CurveExportRequest {
     std::vector<Curve> curves;
+    std::vector<ExtraCurve> extras;  // Max SPL, Max Input, group delay, after the curves
+    bool all = false;                // all=: the extras that can be computed join at run time
     ExportFormat format = ExportFormat::Csv;
     std::string path;
 };
@@ -40,6 +42,8 @@ struct Options {
     FitOptions fit;  // the fit run after --param and --set, before any output
     OptimizeOptions optimize;  // run after the fit, before any output
     ShownCurves show{};  // none: the grid alone
+    ShownExtras show_extras{};
+    bool headroom = false;  // --headroom: print the headroom over the band
     bool white = false;
     ScalePositions scale = kDefaultScalePositions;
     bool help = false;

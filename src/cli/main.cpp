@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli_options.h"
+#include "headroom_command.h"
 #include "core/files/base_name.h"
 #include "core/files/csv_export.h"
 #include "core/files/curve_export.h"
@@ -18,6 +19,7 @@
 #include "core/graph/graph_geometry.h"
 #include "core/graph/plot_curves.h"
 #include "core/graph/reference_curves.h"
+#include "core/headroom/headroom_curves.h"
 #include "core/measure/measurement_file.h"
 #include "core/model/limits.h"
 #include "core/model/sweep.h"
@@ -37,7 +39,7 @@ bool WritePictures(const korvanel::cli::Options& opt, const korvanel::CurveStore
     const TraceColors colors = DefaultTraceColors();
     const render::DrawFunction draw = [&](Canvas& canvas) {
         PlotCurves(canvas, scales, curves, settings.freq_low, settings.decade_count, opt.show, colors, {}, reference,
-                   measurements);
+                   measurements, opt.show_extras);
     };
     std::string error;
     const bool ok =
@@ -82,7 +84,7 @@ bool WriteExports(const korvanel::cli::Options& opt, const korvanel::CurveStore&
     source.design_name = opt.param_path.empty() ? "Defaults" : DisplayText(BaseName(opt.param_path));
     for (const cli::CurveExportRequest& e : opt.exports) {
         std::string error;
-        if (!ExportCurves(e.path, e.format, source, e.curves, error)) {
+        if (!ExportCurves(e.path, e.format, source, e.curves, error, cli::ExportedExtras(e, curves))) {
             std::cerr << "korvanel-cli: " << error << '\n';
             return false;
         }
@@ -120,6 +122,7 @@ std::unique_ptr<korvanel::ReferenceCurves> SweepReference(Design& design, const 
     design.form.UpdateCompensatorValues();
     auto curves = std::make_unique<CurveStore>();
     SweepCurves(design.form.Params(), settings, *curves);
+    ComputeExtraCurves(design.form.Params(), settings, design.limits, *curves);
     return HoldReference(*curves, settings, BaseName(path));
 }
 
@@ -197,6 +200,12 @@ int Run(const korvanel::cli::Options& opt) {
         return 1;
     }
     cli::ApplyLimitSettings(opt.limits, limits);
+    // What needs a limit is a usage error without one, found before
+    // anything is written.
+    if (const std::string problem = cli::HeadroomProblem(opt, limits); !problem.empty()) {
+        std::cerr << "korvanel-cli: " << problem << '\n';
+        return 2;
+    }
     std::unique_ptr<Design> reference_design;
     if (!opt.reference_path.empty() && !OpenReference(opt.reference_path, reference_design)) return 1;
     for (const auto& [field, text] : opt.sets) fields.WriteText(field, text);
@@ -219,12 +228,15 @@ int Run(const korvanel::cli::Options& opt) {
         return 1;
     }
     const bool picture = !opt.png_path.empty() || !opt.svg_path.empty();
-    if (!opt.csv_path.empty() || !opt.exports.empty() || picture) {
+    if (!opt.csv_path.empty() || !opt.exports.empty() || picture || opt.headroom) {
         const SweepSettings settings = SettingsForRange(static_cast<std::size_t>(opt.range_index),
                                                         opt.use_compensator, opt.use_low_up, opt.use_zobel);
         form.UpdateCompensatorValues();
         auto curves = std::make_unique<CurveStore>();
-        SweepCurves(form.Params(), settings, *curves);
+        Sweeper sweeper;
+        sweeper.Sweep(form.Params(), settings, *curves);
+        ComputeExtraCurves(form.Params(), settings, limits, sweeper.Frequencies(), *curves);
+        if (opt.headroom) cli::PrintHeadroom(opt, *curves, sweeper.Frequencies(), form.Params().InputLevel, std::cout);
         if (!opt.csv_path.empty() && !WriteCsv(opt.csv_path, *curves, settings)) return 1;
         if (!WriteExports(opt, *curves, settings)) return 1;
         std::unique_ptr<ReferenceCurves> reference;

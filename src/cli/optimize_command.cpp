@@ -122,6 +122,7 @@ bool ParseOptimizeOption(const std::string& arg, const std::string& value, Optim
     if (arg == "--free") return ParseFree(value, options, error);
     if (arg == "--band") return ParseBand(value, options, error);
     if (arg == "--series") {
+        options.series_given = true;
         if (!FindSeries(value, options.series)) {
             error = "unknown series '" + value + "' (one of exact, E12, E24, E48, E96)";
             return false;
@@ -132,10 +133,12 @@ bool ParseOptimizeOption(const std::string& arg, const std::string& value, Optim
     return false;
 }
 
-bool CheckOptimizeOptions(const OptimizeOptions& options, const SweepSettings& settings, std::string& error) {
+bool CheckOptimizeOptions(const OptimizeOptions& options, const SweepSettings& settings, std::string& error,
+                          bool band_wanted) {
     if (!options.active) {
-        if (options.tuned) error = "--free, --series and --band need --optimize";
-        return !options.tuned;
+        const bool stray = band_wanted ? options.free_given || options.series_given : options.tuned;
+        if (stray) error = band_wanted ? "--free and --series need --optimize" : "--free, --series and --band need --optimize or --headroom";
+        return !stray;
     }
     // The target's own checks wait for its file; the usage checks run on a stand-in.
     OptimizeRequest r = RequestOf(options, settings, ParameterSet{});

@@ -22,6 +22,7 @@ struct OptimizeOptions {
     bool band_given = false;
     double band_low = 0.0, band_high = 0.0;  // Hz; the sweep range when not given
     bool tuned = false;           // --free, --series or --band given
+    bool series_given = false;
 };
 
 // Whether `arg` is one of --optimize, --free, --series, --band (each takes a value).
@@ -35,7 +36,9 @@ bool ParseOptimizeOption(const std::string& arg, const std::string& value, Optim
 // The checks that need every option: --free, --series, --band without --optimize; no network switched
 // in; a free name not of a switched-in network; a band empty or outside the sweep range. False with a
 // one-line usage message.
-bool CheckOptimizeOptions(const OptimizeOptions& options, const SweepSettings& settings, std::string& error);
+// `band_wanted`: another option (--headroom) takes --band too, so it may come without --optimize.
+bool CheckOptimizeOptions(const OptimizeOptions& options, const SweepSettings& settings, std::string& error,
+                          bool band_wanted = false);
 
 // The lines of the help text for the optimisation options.
 const char* OptimizeUsageText();
