@@ -21,7 +21,7 @@ constexpr int kLimitDash = 6;  // pixels on, then off, along a limit line
 
 constexpr std::array<Color, kExtraCurveCount> kExtraColors{
     ColorFromRgb(0xFF6EB4),  // Max SPL where nothing limits: pink
-    ColorFromRgb(0x2EC4B6),  // Max Input: sea green
+    ColorFromRgb(0x9370DB),  // Max Input: medium purple
     ColorFromRgb(0xF4A300),  // group delay: amber
 };
 constexpr std::array<Color, kLimitCount> kLimitColors{
@@ -29,7 +29,7 @@ constexpr std::array<Color, kLimitCount> kLimitColors{
     ColorFromRgb(0x3CB44B),  // Vamp: green
     ColorFromRgb(0x9A6324),  // Iamp: brown
     ColorFromRgb(0x808000),  // Pe: olive
-    ColorFromRgb(0x7B68EE),  // Vline: slate blue
+    ColorFromRgb(0x4682B4),  // Vline: steel blue
 };
 
 // Max SPL in pieces of one binding limit each. A piece includes the first
@@ -53,8 +53,9 @@ void DrawMaxSpl(Canvas& canvas, const GraphScales& scales, const ExtraCurveArray
     }
 }
 
-// Which limits bind somewhere, as coloured names in the plot's lower right
-// corner: "Max SPL limit: Xmax Vamp".
+// Which limits bind somewhere, in a framed box in the plot's lower right
+// corner: "Max SPL limit:" then, for each, a short line in its colour and
+// its name.
 void DrawLegend(Canvas& canvas, const ExtraCurveArrays<kSweepPoints>& extra, bool white_bkgd) {
     std::array<bool, kLimitCount> present{};
     bool any = false;
@@ -62,25 +63,40 @@ void DrawLegend(Canvas& canvas, const ExtraCurveArrays<kSweepPoints>& extra, boo
         if (b < kLimitCount) any = present[b] = true;
     }
     if (!any) return;
-    constexpr int kMargin = 6, kGap = 8;
+    constexpr int kMargin = 6, kPad = 4, kSwatch = 14, kGap = 4, kSpace = 10;
     const std::string title = "Max SPL limit:";
     int width = canvas.TextWidth(title);
     for (std::size_t l = 0; l < kLimitCount; ++l) {
-        if (present[l]) width += kGap + canvas.TextWidth(Info(static_cast<Limit>(l)).name);
+        if (present[l]) width += kSpace + kSwatch + kGap + canvas.TextWidth(Info(static_cast<Limit>(l)).name);
     }
-    const int y = kPlotBottom - kMargin - canvas.TextHeight();
-    int x = kPlotRight - kMargin - width;
-    canvas.SetFontColor(GridColorsFor(white_bkgd).font);
+    const int height = canvas.TextHeight();
+    const int box_right = kPlotRight - kMargin, box_bottom = kPlotBottom - kMargin;
+    const int box_left = box_right - width - 2 * kPad, box_top = box_bottom - height - 2 * kPad;
+    const GridColors grid = GridColorsFor(white_bkgd);
+    canvas.SetPenWidth(1);
+    canvas.SetPenStyle(PenStyle::Solid);
+    canvas.SetPenColor(grid.pen);
+    canvas.SetBrushColor(grid.brush);
+    canvas.Rectangle(box_left, box_top, box_right, box_bottom);
+    int x = box_left + kPad;
+    const int y = box_top + kPad;
+    canvas.SetFontColor(grid.font);
     canvas.TextOut(x, y, title);
     x += canvas.TextWidth(title);
+    canvas.SetPenWidth(kExtraWidth);
     for (std::size_t l = 0; l < kLimitCount; ++l) {
         if (!present[l]) continue;
         const std::string_view name = Info(static_cast<Limit>(l)).name;
-        x += kGap;
+        x += kSpace;
+        canvas.SetPenColor(kLimitColors[l]);
+        canvas.MoveTo(x, y + height / 2);
+        canvas.LineTo(x + kSwatch - 1, y + height / 2);
+        x += kSwatch + kGap;
         canvas.SetFontColor(kLimitColors[l]);
         canvas.TextOut(x, y, name);
         x += canvas.TextWidth(name);
     }
+    canvas.SetPenWidth(1);
 }
 
 }  // namespace

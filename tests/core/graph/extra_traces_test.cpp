@@ -56,6 +56,7 @@ TEST(ExtraTracesTest, MaxSplTakesTheColourOfItsBindingLimitAndTheLegendNamesThem
     // The pieces meet: the Xmax piece runs up to the first Vamp point.
     int xmax_right = 0, vamp_left = kPlotRight;
     for (const DrawnLine& l : canvas.Lines()) {
+        if (l.y1 == l.y2 && l.y1 > kPlotBottom - 30) continue;  // the legend's swatches
         if (l.color == LimitColor(Limit::Xmax)) xmax_right = std::max({xmax_right, l.x1, l.x2});
         if (l.color == LimitColor(Limit::Vamp)) vamp_left = std::min({vamp_left, l.x1, l.x2});
     }
