@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -214,6 +215,46 @@ TEST_F(CliPicture, MeasurementsInTheirColours) {
         for (int y = 9; y <= 676; ++y) blue_elsewhere += (y < 142 || y > 143) && png.At(x, y) == kBlue;
     }
     EXPECT_EQ(blue_elsewhere, 0);
+}
+
+// The extra curves drawn 2 pixels wide where their values put them: the
+// group delay in amber, Max SPL in the colour of the limit that binds (Xmax
+// in crimson at 1 Hz), and the legend's box naming it.
+TEST_F(CliPicture, ExtraCurvesAtTheirValues) {
+    const auto csv = dir_ / "extra.csv";
+    const auto file = dir_ / "extra.png";
+    Run("--limit Xmax=4 --limit Pe=60 --export all=" + csv.string() + " --show MaxSpl,GroupDelay --png " + file.string());
+    std::ifstream in(csv);
+    std::string header, first;
+    std::getline(in, header);
+    std::getline(in, first);
+    std::vector<std::string> cells;
+    std::stringstream row(first);
+    for (std::string cell; std::getline(row, cell, ',');) cells.push_back(cell);
+    std::vector<std::string> names;
+    std::stringstream head(header);
+    for (std::string name; std::getline(head, name, ',');) names.push_back(name);
+    const auto value = [&](const std::string& name) {
+        const auto at = std::find(names.begin(), names.end(), name);
+        EXPECT_NE(at, names.end()) << name;
+        return std::stod(cells.at(static_cast<std::size_t>(at - names.begin())));
+    };
+    ASSERT_EQ(cells.at(static_cast<std::size_t>(std::find(names.begin(), names.end(), "MaxSpl_limit") - names.begin())),
+              "Xmax");
+    // The default amplitude scale: 0 to 100 over the plot's 666 rows.
+    const auto row_of = [](double v) { return 675 - static_cast<int>(std::lround(v * 6.66)); };
+    const Png png(file);
+    constexpr std::uint32_t kAmber = 0xF4A300, kCrimson = 0xE6194B;
+    const int delay_y = row_of(value("GroupDelay_ms")), spl_y = row_of(value("MaxSpl_dB"));
+    EXPECT_EQ(png.At(30, delay_y), kAmber);
+    EXPECT_EQ(png.At(30, delay_y + 1), kAmber);
+    EXPECT_EQ(png.At(30, spl_y), kCrimson);
+    EXPECT_EQ(png.At(30, spl_y + 1), kCrimson);
+    int legend_crimson = 0;
+    for (int x = 700; x <= 970; ++x) {
+        for (int y = 640; y <= 675; ++y) legend_crimson += png.At(x, y) == kCrimson;
+    }
+    EXPECT_GT(legend_crimson, 20);  // the swatch and the name "Xmax"
 }
 
 }  // namespace
