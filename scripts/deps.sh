@@ -2,7 +2,7 @@
 # Installs the Debian packages Korvanel needs, only those that are missing.
 # Usage: scripts/deps.sh [build|package|test]
 set -e
-PKGS="cmake g++ make pkg-config libgtest-dev libbenchmark-dev libeigen3-dev libgtkmm-2.4-dev libcairo2-dev libgail-common fonts-liberation"
+PKGS="cmake g++ make pkg-config libgtest-dev libbenchmark-dev libeigen3-dev libgtkmm-2.4-dev libcairo2-dev libgail-common fonts-liberation fonts-dejavu-core"
 # The package: Debian's build flags and dpkg-shlibdeps, file for CPack, the
 # icon's converter.
 if [ "$1" = package ] || [ "$1" = test ]; then
@@ -11,7 +11,7 @@ fi
 # The tests also check the package and the desktop files with Debian's and
 # freedesktop.org's own checkers.
 if [ "$1" = test ]; then
-  PKGS="$PKGS lintian desktop-file-utils appstream man-db shared-mime-info"
+  PKGS="$PKGS lintian desktop-file-utils appstream man-db shared-mime-info fontconfig"
   PKGS="$PKGS xvfb xdotool x11-utils imagemagick clang libclang-rt-14-dev dbus at-spi2-core python3-gi gir1.2-atspi-2.0 libatk-adaptor"
 fi
 missing=""

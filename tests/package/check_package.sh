@@ -1,8 +1,8 @@
 #!/bin/bash
 # Packs the Debian package from this build tree, as scripts/package.sh does
 # from its own, and checks it as Debian and a desktop would: the control
-# fields, the file list, lintian, and the unpacked programs, MIME type and
-# menu entry.
+# fields, the file list, lintian, the fonts it depends on, and the unpacked
+# programs, MIME type and menu entry.
 # Usage: check_package.sh BUILD_DIR VERSION
 set -u
 BUILD="$1"; VERSION="$2"
@@ -33,10 +33,29 @@ expect_field Priority optional
 [[ "$(field Maintainer)" =~ ^[^\<]+\ \<[^@\>]+@[^\>]+\>$ ]] && pass "Maintainer: $(field Maintainer)" \
   || fail "Maintainer '$(field Maintainer)' is not 'Name <address>'"
 depends=$(field Depends)
-for dep in "libc6 (>= " "libgtkmm-2.4-1v5 (>= " "libcairo2 (>= " "libstdc++6 (>= " fonts-liberation; do
+for dep in "libc6 (>= " "libgtkmm-2.4-1v5 (>= " "libcairo2 (>= " "libstdc++6 (>= " fonts-liberation fonts-dejavu-core; do
   [[ "$depends" == *"$dep"* ]] || fail "Depends lacks '$dep': $depends"
 done
 pass "Depends: $depends"
+# The fonts it depends on, alone, as on a fresh minimal machine: fontconfig's
+# "sans", which GTK's texts use, must be a sans-serif face. With Liberation
+# alone it is Liberation Mono, and every label comes out monospaced.
+font_dirs=""
+for font in $(grep -o 'fonts-[a-z0-9.+-]*' <<<"$depends"); do
+  dirs=$(dpkg -L "$font" 2>/dev/null | grep -E '\.(ttf|otf)$' | xargs -r -n1 dirname | sort -u)
+  [ -n "$dirs" ] || fail "$font, which the package depends on, is not installed here (scripts/deps.sh installs it)"
+  font_dirs="$font_dirs $dirs"
+done
+{
+  echo '<?xml version="1.0"?><!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd"><fontconfig>'
+  for d in $font_dirs; do echo "<dir>$d</dir>"; done
+  echo "<include ignore_missing=\"yes\">/etc/fonts/conf.d</include><cachedir>$WORK/fontconfig</cachedir></fontconfig>"
+} >"$WORK/fonts.conf"
+sans=$(FONTCONFIG_FILE="$WORK/fonts.conf" fc-match -f '%{family[0]}|%{spacing}' sans)
+# spacing 100 is fontconfig's monospace; a proportional face has none.
+[ -n "$font_dirs" ] && [ "${sans#*|}" != 100 ] && [[ "${sans%%|*}" != *Mono* ]] \
+  && pass "with the package's fonts alone, sans is ${sans%%|*}" \
+  || fail "with the package's fonts alone, sans is '${sans%%|*}' (spacing '${sans#*|}'), not a sans-serif face"
 description=$(field Description)
 [ "$(head -1 <<<"$description")" = "bass section designer for active loudspeakers" ] \
   && [ "$(wc -l <<<"$description")" -ge 5 ] && pass "Description: synopsis and extended text" \
