@@ -24,6 +24,7 @@ LimitsDialog::LimitsDialog(Gtk::Window& parent, LimitsForm& form)
         field.set_width_chars(10);
         field.set_text(form.Text(info.id));
         field.get_accessible()->set_name(std::string(info.name));
+        field.set_activates_default(true);
         field.signal_changed().connect([this, id = info.id, &field] {
             form_.SetText(id, field.get_text());
             power_.set_text(form_.PowerText());

@@ -199,4 +199,43 @@ else
   fail "optimize dialog did not open"
 fi
 
+# Ctrl+M: "Limits"; a negative Xmax is refused with a message and the
+# dialog stays; Xmax 4 mm is taken. "Extra Curves" > "Max SPL" then draws
+# it in the Xmax colour, and the readout names the limit.
+click_in "$GRAPH" 900 650
+xdotool key Escape ctrl+m
+if wait_window "^Limits$" 5 >/dev/null; then
+  sleep 0.5; xdotool type --delay 30 -- "-1"; xdotool key Return; sleep 0.5
+  if wait_window "^Korvanel$" 3 >/dev/null; then
+    pass "a negative Xmax is refused"
+    xdotool key Return; sleep 0.5
+  else
+    fail "no message for a negative Xmax"
+  fi
+  LIM=$(wait_window "^Limits$" 1 | head -1)
+  xdotool windowactivate "$LIM" 2>/dev/null; sleep 0.3
+  xdotool key ctrl+a; xdotool type --delay 30 "4"; xdotool key Return; sleep 0.8
+  wait_window "^Limits$" 1 >/dev/null && fail "Limits dialog still open after OK"
+  click_in "$GRAPH" $((300 + 32)) $((728 + 11))
+  xdotool key Up Right Return; sleep 0.8
+  # A click on the plot ends what is left of the menu's pointer grab, so
+  # the pointer's moves reach the plot again.
+  click_in "$GRAPH" 900 650
+  origin "$GRAPH"; xdotool mousemove $((OX + 500)) $((OY + 730)); sleep 0.4
+  shot "$GRAPH" max_spl
+  n=$(count_color max_spl E6194B)
+  [ "$n" -gt 200 ] && pass "Max SPL drawn in the Xmax colour ($n pixels)" || fail "Max SPL in E6194B: $n pixels"
+  # The readout at the cursor, shown by a click and the keyboard: the box in
+  # the upper left holds the Max SPL line in the Xmax colour.
+  click_in "$GRAPH" 500 420
+  xdotool key Right; sleep 0.5
+  shot "$GRAPH" max_spl_readout
+  convert "$SHOTS/max_spl_readout.png" -crop 300x60+30+9 +repage "$SHOTS/max_spl_box.png"
+  n=$(count_color max_spl_box E6194B)
+  [ "$n" -gt 15 ] && pass "readout box holds the Max SPL line in the Xmax colour ($n pixels)" \
+    || fail "Max SPL line in the readout box: $n pixels"
+else
+  fail "Limits dialog did not open"
+fi
+
 e2e_end
