@@ -230,7 +230,7 @@ if wait_window "^Limits$" 5 >/dev/null; then
   click_in "$GRAPH" 500 420
   xdotool key Right; sleep 0.5
   shot "$GRAPH" max_spl_readout
-  convert "$SHOTS/max_spl_readout.png" -crop 300x60+30+9 +repage "$SHOTS/max_spl_box.png"
+  convert "$SHOTS/max_spl_readout.png" -crop 160x95+40+15 +repage "$SHOTS/max_spl_box.png"
   n=$(count_color max_spl_box E6194B)
   [ "$n" -gt 15 ] && pass "readout box holds the Max SPL line in the Xmax colour ($n pixels)" \
     || fail "Max SPL line in the readout box: $n pixels"
