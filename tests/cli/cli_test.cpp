@@ -248,8 +248,11 @@ TEST(CliTest, ExportNamesTheParameterFile) {
     ASSERT_EQ(r.status, 0) << r.err;
     const std::vector<std::string> lines = Lines(ReadBytes(dir / "all.csv"));
     ASSERT_EQ(lines.size(), 1002u);
-    EXPECT_EQ(Fields(lines[0], ',').size(), 25u);
+    // The frequency, the twelve curves' amplitude and phase, and the group
+    // delay, the one extra curve that needs no limit.
+    EXPECT_EQ(Fields(lines[0], ',').size(), 26u);
     EXPECT_EQ(lines[0].substr(0, 37), "f_Hz,Zspkr_Ohm,Zspkr_deg,ZspkrInBox_O");
+    EXPECT_EQ(Fields(lines[0], ',').back(), "GroupDelay_ms");
     ASSERT_EQ(RunCli("--param " + (dir / "box50.param") + " --export Zspkr=" + (dir / "z.zma")).status, 0);
     EXPECT_EQ(Lines(ReadBytes(dir / "z.zma"))[2], "* Design: box50.param");
 }
