@@ -82,9 +82,18 @@ inline void Consider(double r, Limit l, double& k, std::uint8_t& binding) {
     binding = smaller ? static_cast<std::uint8_t>(l) : binding;
 }
 
+// The binding limit is kept as a double while the terms are applied, so the
+// compiler runs the points side by side (a select of doubles, where one of
+// bytes would keep it to one point at a time).
 template <RatioTerm::Kind kind>
-void Apply(const RatioTerm& t, Samples& k, std::array<std::uint8_t, kSweepPoints>& binding) {
-    for (std::size_t i = 0; i < kSweepPoints; ++i) Consider(Ratio<kind>(t, i), t.limit, k[i], binding[i]);
+void Apply(const RatioTerm& t, Samples& k, Samples& binding) {
+    const double id = static_cast<double>(t.limit);
+    for (std::size_t i = 0; i < kSweepPoints; ++i) {
+        const double r = Ratio<kind>(t, i);
+        const bool smaller = r < k[i];
+        k[i] = smaller ? r : k[i];
+        binding[i] = smaller ? id : binding[i];
+    }
 }
 
 }  // namespace
@@ -122,17 +131,19 @@ void ComputeExtraCurves(const ParameterSet& p, const SweepSettings& s, const Lim
     // so both give the same limit on a tie.
     Samples& k = max_input;  // the ratios, until the levels replace them
     k.fill(kInf);
-    x.binding.fill(kNoBindingLimit);
     const Terms t = TermsFor(curves, p, s, limits);
+    Samples& binding = max_spl;  // the limits' indices, until the levels replace them
+    binding.fill(static_cast<double>(kNoBindingLimit));
     for (std::size_t n = 0; n < t.count; ++n) {
         const RatioTerm& term = t.term[n];
         // One loop per kind, so each runs without a branch per point.
         switch (term.kind) {
-            case RatioTerm::Plain: Apply<RatioTerm::Plain>(term, k, x.binding); break;
-            case RatioTerm::FromDb: Apply<RatioTerm::FromDb>(term, k, x.binding); break;
-            case RatioTerm::Thermal: Apply<RatioTerm::Thermal>(term, k, x.binding); break;
+            case RatioTerm::Plain: Apply<RatioTerm::Plain>(term, k, binding); break;
+            case RatioTerm::FromDb: Apply<RatioTerm::FromDb>(term, k, binding); break;
+            case RatioTerm::Thermal: Apply<RatioTerm::Thermal>(term, k, binding); break;
         }
     }
+    for (std::size_t i = 0; i < kSweepPoints; ++i) x.binding[i] = static_cast<std::uint8_t>(binding[i]);
 
     const Samples& spl = curves.Amp(Curve::Spl);
     const double input_db = 20.0 * Log10(p.InputLevel);
