@@ -40,19 +40,24 @@ double ResonanceFrequency(double inductance, double capacitance) {
 
 }  // namespace
 
-bool FitFreeAir(const ImpedanceData& data, const FitBand& band, FitKeep keep, double kept, double Sd,
-                FreeAirResult& out, std::string& error) {
-    if (!CheckPositive({{keep == FitKeep::Bl ? "Bl" : "Mms", kept}, {"Sd", Sd}}, error)) return false;
+bool FitFreeAirElements(const ImpedanceData& data, const FitBand& band, FreeAirElements& out,
+                        double& error_percent, std::string& error) {
     MeasuredBand measured;
     if (!SelectBand(data, band, measured, error)) return false;
     FreeAirElements e = FreeAirStart(measured);
-    double error_percent = 0;
-    if (!SolveFreeAir(measured, e, error_percent, error)) return false;
+    double rms = 0;
+    if (!SolveFreeAir(measured, e, rms, error)) return false;
+    out = e;
+    error_percent = rms;
+    return true;
+}
 
+bool FreeAirResultOf(const FreeAirElements& e, double Bl, double Sd, double error_percent, FreeAirResult& out,
+                     std::string& error) {
     FreeAirResult r;
     r.Re = e.Re;
     r.Le = e.Le;
-    r.Bl = keep == FitKeep::Bl ? kept : std::sqrt(kept / e.Cmms);
+    r.Bl = Bl;
     const double bl2 = r.Bl * r.Bl;
     r.Cms = e.Lcms / bl2;
     r.Mms = e.Cmms * bl2;
@@ -69,6 +74,16 @@ bool FitFreeAir(const ImpedanceData& data, const FitBand& band, FitKeep keep, do
     }
     out = r;
     return true;
+}
+
+bool FitFreeAir(const ImpedanceData& data, const FitBand& band, FitKeep keep, double kept, double Sd,
+                FreeAirResult& out, std::string& error) {
+    if (!CheckPositive({{keep == FitKeep::Bl ? "Bl" : "Mms", kept}, {"Sd", Sd}}, error)) return false;
+    FreeAirElements e;
+    double error_percent = 0;
+    if (!FitFreeAirElements(data, band, e, error_percent, error)) return false;
+    const double bl = keep == FitKeep::Bl ? kept : std::sqrt(kept / e.Cmms);
+    return FreeAirResultOf(e, bl, Sd, error_percent, out, error);
 }
 
 bool FitInBox(const ImpedanceData& data, const FitBand& band, const ParameterSet& driver, BoxResult& out,

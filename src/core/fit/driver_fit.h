@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/fit/impedance_data.h"
+#include "core/fit/impedance_model.h"
 #include "core/model/parameter_set.h"
 
 // A driver's parameters fitted to its measured impedance, in free air or in
@@ -38,6 +39,15 @@ struct BoxResult {
 // points or no peak inside it, or the solve does not converge.
 bool FitFreeAir(const ImpedanceData& data, const FitBand& band, FitKeep keep, double kept, double Sd,
                 FreeAirResult& out, std::string& error);
+// The free-air fit's electrical elements alone, for a caller that finds Bl
+// otherwise (from a second measurement); the RMS error in per cent in
+// `error_percent`. Refuses as FitFreeAir does, `out` untouched.
+bool FitFreeAirElements(const ImpedanceData& data, const FitBand& band, FreeAirElements& out,
+                        double& error_percent, std::string& error);
+// The mechanical values and the figures of fitted elements once Bl is known
+// (Sd in m² for Vas). False when any comes out not finite.
+bool FreeAirResultOf(const FreeAirElements& e, double Bl, double Sd, double error_percent, FreeAirResult& out,
+                     std::string& error);
 // The driver's fields as they stand (SI ParameterSet: Re, Le, Cms, Mms, Rms, Bl, Sd used).
 bool FitInBox(const ImpedanceData& data, const FitBand& band, const ParameterSet& driver, BoxResult& out,
               std::string& error);
