@@ -19,6 +19,18 @@ bool ParseBandEnd(const std::string& text, double open_value, double& out) {
     return ReadPositive(text, out);
 }
 
+Driver FittedDriver(const FreeAirResult& r, double Sd) {
+    Driver d;
+    d.Sd = Sd;
+    d.Re = r.Re;
+    d.Le = r.Le;
+    d.Cms = r.Cms;
+    d.Mms = r.Mms;
+    d.Rms = r.Rms;
+    d.Bl = r.Bl;
+    return d;
+}
+
 }  // namespace
 
 FitSession::FitSession(Measurement measurement, DesignEditor& design,
@@ -28,6 +40,7 @@ FitSession::FitSession(Measurement measurement, DesignEditor& design,
 FitOutcome FitSession::Fit(const FitRequest& request) {
     FitOutcome outcome;
     fields_.clear();
+    fitted_driver_.reset();
     FitBand band;
     if (!ParseBandEnd(request.band_low, 0.0, band.low) ||
         !ParseBandEnd(request.band_high, std::numeric_limits<double>::infinity(), band.high) ||
@@ -49,6 +62,7 @@ FitOutcome FitSession::Fit(const FitRequest& request) {
         outcome.report = FitReport(r);
         fields_ = FittedFieldTexts(r);
         model = [r](double f) { return FreeAirImpedance(r, f); };
+        fitted_driver_ = FittedDriver(r, design.Sd);
     } else {
         BoxResult r{};
         if (!FitInBox(data, band, design, r, outcome.error)) {
@@ -85,6 +99,14 @@ void FitSession::Apply() {
 void FitSession::Cancel() {
     fields_.clear();
     preview_(nullptr);
+}
+
+bool FitSession::SaveAsDriver(const std::string& name, const ConfirmFn& confirm, std::string& error) {
+    if (!CanSaveAsDriver()) {
+        error = "Fit the driver in free air first.";
+        return false;
+    }
+    return SaveDriverAs(*library_, *fitted_driver_, name, confirm, error);
 }
 
 }  // namespace korvanel

@@ -1,11 +1,13 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/fit/driver_fit.h"
 #include "core/form/design_editor.h"
+#include "core/form/driver_save.h"
 #include "core/form/fit_values.h"
 #include "core/measure/measurement_file.h"
 #include "core/model/parameter_set.h"
@@ -47,12 +49,20 @@ public:
     // Ends the preview; the design stays as it was.
     void Cancel();
 
+    // "Save as Driver...": the last free-air fit's Re, Le, Cms, Mms, Rms and
+    // Bl with the design's Sd, stored in the library under a typed name.
+    void SetDriverLibrary(DriverLibrary* library) { library_ = library; }
+    bool CanSaveAsDriver() const { return library_ != nullptr && fitted_driver_.has_value(); }
+    bool SaveAsDriver(const std::string& name, const ConfirmFn& confirm, std::string& error);
+
 private:
     Measurement measurement_;
     DesignEditor& design_;
     std::function<void(const Measurement*)> preview_;
     Measurement preview_curve_;
     std::vector<std::pair<InputField, std::string>> fields_;
+    DriverLibrary* library_ = nullptr;
+    std::optional<Driver> fitted_driver_;  // after a successful free-air fit
 };
 
 }  // namespace korvanel

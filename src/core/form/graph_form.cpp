@@ -235,6 +235,7 @@ void GraphForm::FitDriverToMeasurement() {
         preview_ = preview;
         Redraw();
     });
+    session.SetDriverLibrary(library_);
     view_.RunFitDialog(session);
     // However the dialog closed, its curve goes with it.
     if (preview_) {
@@ -247,6 +248,12 @@ void GraphForm::OpenLimits() {
     if (design_ == nullptr) return;
     LimitsForm form(*design_);
     view_.RunLimitsDialog(form);
+}
+
+void GraphForm::OpenDrivers() {
+    if (design_ == nullptr || library_ == nullptr) return;
+    DriversSession session(*library_, *design_);
+    view_.RunDriversDialog(session);
 }
 
 void GraphForm::ShowExtraCurve(ExtraCurve c, bool shown) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/files/picture_name.h"
+#include "core/form/drivers_session.h"
 #include "core/form/fit_session.h"
 #include "core/form/graph_cursor.h"
 #include "core/form/limits_form.h"
@@ -69,6 +70,8 @@ public:
     virtual void RunOptimizeDialog(OptimizeSession& session, const OptimizeChoices& defaults) = 0;
     // The modal "Limits" dialog; returns when it closes.
     virtual void RunLimitsDialog(LimitsForm& form) = 0;
+    // The modal "Drivers" dialog; returns when it closes.
+    virtual void RunDriversDialog(DriversSession& session) = 0;
 };
 
 class GraphForm final : public GraphHost {
@@ -113,6 +116,9 @@ public:
     void SetDesignEditor(DesignEditor* design) { design_ = design; }
     // The design's limits, in their dialog; "OK" recalculates and redraws.
     void OpenLimits();
+    // The driver library, in its dialog; "Use" changes the design.
+    void OpenDrivers();
+    void SetDriverLibrary(DriverLibrary* library) { library_ = library; }
     // "Extra Curves": Max SPL, Max Input and group delay over the twelve.
     void ShowExtraCurve(ExtraCurve c, bool shown);
     const ShownExtras& ExtraCurvesShown() const { return extras_; }
@@ -147,6 +153,7 @@ private:
     std::vector<Measurement> measurements_;
     const Measurement* preview_ = nullptr;  // the fit dialog's model curve, while it is open
     DesignEditor* design_ = nullptr;
+    DriverLibrary* library_ = nullptr;
     ShownExtras extras_{};
 };
 

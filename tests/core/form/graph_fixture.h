@@ -103,6 +103,10 @@ public:
     void RunLimitsDialog(LimitsForm& form) override {
         if (limits_dialog) limits_dialog(form);
     }
+    std::function<void(DriversSession&)> drivers_dialog;
+    void RunDriversDialog(DriversSession& session) override {
+        if (drivers_dialog) drivers_dialog(session);
+    }
 };
 
 struct GraphFixture : ::testing::Test {
