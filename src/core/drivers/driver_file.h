@@ -23,6 +23,10 @@ inline constexpr int kDriverFileVersion = 1;
 
 std::string FormatDriverFile(const Driver& d);
 
+// Whether `d` can be written so that it reads back: every value finite and
+// not negative, the texts valid UTF-8. False with a one-line reason.
+bool CheckDriverValues(const Driver& d, std::string& reason);
+
 // Strict: not JSON, no version or a version newer than this program's, a
 // missing or non-finite or negative value, a wrong type, an unknown key: false
 // with the 1-based line and a one-line reason, `out` untouched.

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,9 @@
 // on first use. Every write is a safe save (whole file or none); a file that
 // cannot be read as a driver is listed with its reason and never touched.
 namespace korvanel {
+
+// Longest name a driver may have, in bytes (its file name stays short enough).
+inline constexpr std::size_t kMaxDriverNameBytes = 200;
 
 // The folder from the environment: KORVANEL_DRIVERS, else
 // $XDG_DATA_HOME/korvanel/drivers, else $HOME/.local/share/korvanel/drivers.
@@ -38,7 +42,8 @@ public:
     // only when the folder exists and cannot be read.
     bool Load(FileError& err);
     // Writes the default driver when the folder holds no driver file and has
-    // never been started (no folder yet). False with `err` when it cannot.
+    // never been started (no folder yet: the folder is made), then loads.
+    // False with `err` when it cannot.
     bool EnsureStarted(FileError& err);
 
     const std::vector<LibraryEntry>& Drivers() const { return drivers_; }
