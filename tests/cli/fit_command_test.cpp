@@ -73,6 +73,75 @@ TEST(FitCommandTest, ParseFitOptionErrors) {
     EXPECT_EQ(o.path, "a.zma");
 }
 
+// A second measurement: FILE@VALUE split at the last "@", kept in SI; added
+// masses repeat, a test box does not, and the two methods do not mix.
+TEST(FitCommandTest, SecondMeasurementOptions) {
+    FitOptions mass;
+    std::string error;
+    EXPECT_TRUE(IsFitOption("--fit-added-mass"));
+    EXPECT_TRUE(IsFitOption("--fit-test-box"));
+    ASSERT_TRUE(ParseFitOption("--fit-added-mass", "m@10.zma@10", mass, error)) << error;
+    ASSERT_TRUE(ParseFitOption("--fit-added-mass", "m20.zma@2e1", mass, error)) << error;
+    EXPECT_EQ(mass.second, SecondMethod::AddedMass);
+    ASSERT_EQ(mass.further.size(), 2u);
+    EXPECT_EQ(mass.further[0].path, "m@10.zma");
+    EXPECT_DOUBLE_EQ(mass.further[0].value, 0.010);
+    EXPECT_DOUBLE_EQ(mass.further[1].value, 0.020);
+    FitOptions box;
+    ASSERT_TRUE(ParseFitOption("--fit-test-box", "box.zma@20", box, error)) << error;
+    EXPECT_EQ(box.second, SecondMethod::TestBox);
+    EXPECT_DOUBLE_EQ(box.further.at(0).value, 0.020);
+
+    const std::string mixed = "--fit-added-mass (repeatable) or --fit-test-box (once) may be given, not both";
+    struct Case {
+        const char* arg;
+        const char* value;
+        const char* error;  // given after a first --fit-added-mass of the same driver when `after_mass`
+        bool after_mass;
+    };
+    const std::vector<Case> cases{
+        {"--fit-added-mass", "m.zma", "--fit-added-mass expects FILE@GRAMS with a positive number of GRAMS, got 'm.zma'",
+         false},
+        {"--fit-added-mass", "m.zma@0", "--fit-added-mass expects FILE@GRAMS with a positive number of GRAMS, got "
+                                        "'m.zma@0'", false},
+        {"--fit-added-mass", "@10", "--fit-added-mass expects FILE@GRAMS with a positive number of GRAMS, got '@10'",
+         false},
+        {"--fit-added-mass", "m.zma@10g", "--fit-added-mass expects FILE@GRAMS with a positive number of GRAMS, got "
+                                          "'m.zma@10g'", false},
+        {"--fit-test-box", "b.zma@-20", "--fit-test-box expects FILE@LITRES with a positive number of LITRES, got "
+                                        "'b.zma@-20'", false},
+        {"--fit-test-box", "b.zma@inf", "--fit-test-box expects FILE@LITRES with a positive number of LITRES, got "
+                                        "'b.zma@inf'", false},
+        {"--fit-test-box", "b.zma@20", mixed.c_str(), true},
+    };
+    for (const Case& c : cases) {
+        FitOptions o;
+        if (c.after_mass) {
+            ASSERT_TRUE(ParseFitOption("--fit-added-mass", "m.zma@10", o, error));
+        }
+        const std::size_t before = o.further.size();
+        EXPECT_FALSE(ParseFitOption(c.arg, c.value, o, error)) << c.value;
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(o.further.size(), before) << c.value;
+    }
+    EXPECT_FALSE(ParseFitOption("--fit-test-box", "c.zma@20", box, error));
+    EXPECT_EQ(error, mixed);
+    EXPECT_FALSE(ParseFitOption("--fit-added-mass", "c.zma@20", box, error));
+    EXPECT_EQ(error, mixed);
+
+    // With the free-air fit and without --fit-keep only.
+    EXPECT_TRUE(CheckSecondMeasurement(FitOptions{}, true, error));
+    box.mode = FitMode::FreeAir;
+    EXPECT_TRUE(CheckSecondMeasurement(box, false, error)) << error;
+    EXPECT_FALSE(CheckSecondMeasurement(box, true, error));
+    EXPECT_EQ(error, "--fit-test-box measures Bl and Mms, so --fit-keep cannot be used with it");
+    for (FitMode mode : {FitMode::None, FitMode::Box}) {
+        mass.mode = mode;
+        EXPECT_FALSE(CheckSecondMeasurement(mass, false, error));
+        EXPECT_EQ(error, "--fit-added-mass needs --fit-impedance with the driver's free-air measurement");
+    }
+}
+
 // An 8-inch woofer typed into the form over the defaults.
 struct Woofer {
     ParameterForm form;
@@ -225,7 +294,7 @@ TEST(FitCommandTest, RefusedFitChangesNothing) {
     FreeAirResult r{p.Re, p.Le, p.Cms, p.Mms, p.Rms, p.Bl, 0, 0, 0, 0, 0, 0};
     const ImpedanceData data = Measure([&r](double f) { return FreeAirImpedance(r, f); });
     const int runs = w.fields.handler_runs();
-    for (FitOptions o : {FitOptions{FitMode::FreeAir, "x", FitKeep::Bl, {200, 1000}}, FitOptions{}}) {
+    for (FitOptions o : {FitOptions{FitMode::FreeAir, "x", FitKeep::Bl, {200, 1000}, SecondMethod::None, {}}, FitOptions{}}) {
         std::ostringstream report;
         std::string error;
         EXPECT_FALSE(RunFit(o, data, w.form, w.fields, report, error));

@@ -61,6 +61,17 @@ std::vector<FitReportLine> FitReport(const BoxResult& r) {
             Line("Qtc", r.Qtc, ""), Line("error", r.error_percent, "%")};
 }
 
+std::vector<FitReportLine> FitReport(const SecondFitResult& r) {
+    std::vector<FitReportLine> lines = FitReport(r.driver);
+    if (r.has_spread) {
+        const InputFieldInfo& bl = Info(InputField::Bl);
+        lines.push_back(Line("Bl_min", bl.conversion.ToShown(r.bl_min), bl.unit));
+        lines.push_back(Line("Bl_max", bl.conversion.ToShown(r.bl_max), bl.unit));
+        lines.push_back(Line("spread", r.bl_spread_percent, "%"));
+    }
+    return lines;
+}
+
 std::string FitReportTable(const std::vector<FitReportLine>& report) {
     std::string table;
     for (const FitReportLine& l : report) table += ResultRow(l.name, 7, {l.value}, l.unit);

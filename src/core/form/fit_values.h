@@ -5,6 +5,7 @@
 
 #include "core/fit/driver_fit.h"
 #include "core/fit/impedance_data.h"
+#include "core/fit/second_measurement.h"
 #include "core/measure/measurement_file.h"
 #include "core/model/parameter_set.h"
 
@@ -30,6 +31,9 @@ std::vector<std::pair<InputField, std::string>> FittedFieldTexts(const BoxResult
 // The Q values have no unit (an empty unit).
 std::vector<FitReportLine> FitReport(const FreeAirResult& r);
 std::vector<FitReportLine> FitReport(const BoxResult& r);
+// Bl and Mms from a second measurement: the free-air report, and with several added masses the lowest and
+// highest Bl a mass alone gives (Bl_min, Bl_max in N/A) and their range in per cent of Bl (spread).
+std::vector<FitReportLine> FitReport(const SecondFitResult& r);
 
 // The report as a table for a monospace label: name, value, unit, one row per line.
 std::string FitReportTable(const std::vector<FitReportLine>& report);

@@ -38,6 +38,14 @@ TEST(FitValuesTest, ReportInTheFieldsDisplayUnitsToNineDigits) {
                                                            {"fc", "45", "Hz"},
                                                            {"Qtc", "0.707106781", ""},
                                                            {"error", "1.5e-07", "%"}}));
+    // A second measurement adds its spread after the free-air lines, only with several added masses.
+    SecondFitResult second{kFreeAir, false, 0, 0, 0};
+    EXPECT_EQ(FitReport(second), FitReport(kFreeAir));
+    second = {kFreeAir, true, 7.4123456789, 7.6, 2.4987654321};
+    std::vector<FitReportLine> with_spread = FitReport(kFreeAir);
+    with_spread.insert(with_spread.end(), {{"Bl_min", "7.41234568", "N/A"}, {"Bl_max", "7.6", "N/A"},
+                                           {"spread", "2.49876543", "%"}});
+    EXPECT_EQ(FitReport(second), with_spread);
 }
 
 // The report's nine digits, Bl first; typed into a form they give the
