@@ -4,7 +4,10 @@
 #include <complex>
 #include <numbers>
 
+#include "core/fit/second_measurement.h"
+#include "core/files/base_name.h"
 #include "core/form/typed_number.h"
+#include "core/text/display_text.h"
 
 namespace korvanel {
 
@@ -17,6 +20,44 @@ bool ParseBandEnd(const std::string& text, double open_value, double& out) {
         return true;
     }
     return ReadPositive(text, out);
+}
+
+// The free-air fit with Bl and Mms from the request's second measurement;
+// its refusals name the file they are about.
+bool FitBySecond(const FitRequest& request, const Measurement& first, const FitBand& band, double Sd,
+                 SecondFitResult& out, std::string& error) {
+    const bool mass = request.second == FitSecond::AddedMass;
+    double value = 0;
+    if (!ReadPositive(request.second_value, value)) {
+        error = mass ? "Type the mass added to the cone in g, a positive number."
+                     : "Type the test box's volume in L, a positive number.";
+        return false;
+    }
+    if (TrimBlanks(request.second_path).empty()) {
+        error = mass ? "Choose the file of the driver measured with the mass added."
+                     : "Choose the file of the driver measured in the test box.";
+        return false;
+    }
+    if (MeasurementKindOf(request.second_path) != MeasurementKind::Impedance) {
+        error = DisplayText(BaseName(request.second_path)) + ": the fit takes an impedance measurement (.zma).";
+        return false;
+    }
+    Measurement second;
+    FileError read_error;
+    if (!ReadMeasurementFile(request.second_path, second, read_error)) {
+        error = read_error.UserText();
+        return false;
+    }
+    const std::vector<SecondMeasurement> measured{{ImpedanceDataOf(second), value * 1e-3}};  // g or L to SI
+    SecondFitError failed;
+    const ImpedanceData data = ImpedanceDataOf(first);
+    if (mass ? FitAddedMass(data, measured, band, Sd, out, failed)
+             : FitTestBox(data, measured.front(), band, Sd, out, failed)) {
+        return true;
+    }
+    const std::string name = failed.file == 1 ? BaseName(request.second_path) : first.name;
+    error = DisplayText(name) + ": " + failed.message;
+    return false;
 }
 
 Driver FittedDriver(const FreeAirResult& r, double Sd) {
@@ -54,12 +95,16 @@ FitOutcome FitSession::Fit(const FitRequest& request) {
     std::function<std::complex<double>(double)> model;
     if (request.target == FitTarget::FreeAir) {
         FreeAirResult r{};
+        SecondFitResult second;
         const double kept = request.keep == FitKeep::Bl ? design.Bl : design.Mms;
-        if (!FitFreeAir(data, band, request.keep, kept, design.Sd, r, outcome.error)) {
+        if (request.second != FitSecond::None
+                ? !FitBySecond(request, measurement_, band, design.Sd, second, outcome.error)
+                : !FitFreeAir(data, band, request.keep, kept, design.Sd, r, outcome.error)) {
             preview_(nullptr);
             return outcome;
         }
-        outcome.report = FitReport(r);
+        if (request.second != FitSecond::None) r = second.driver;
+        outcome.report = request.second != FitSecond::None ? FitReport(second) : FitReport(r);
         fields_ = FittedFieldTexts(r);
         model = [r](double f) { return FreeAirImpedance(r, f); };
         fitted_driver_ = FittedDriver(r, design.Sd);

@@ -18,11 +18,20 @@ namespace korvanel {
 
 enum class FitTarget { FreeAir, Box };
 
-// What the dialog asks for. An empty band text leaves that end open.
+// Where the free-air fit takes Bl from: the field kept (FitRequest::keep), or
+// a second measurement of the same driver, with a mass on its cone or in a
+// closed test box.
+enum class FitSecond { None, AddedMass, TestBox };
+
+// What the dialog asks for. An empty band text leaves that end open; the
+// band applies to the second measurement too.
 struct FitRequest {
     FitTarget target = FitTarget::FreeAir;
     FitKeep keep = FitKeep::Bl;
     std::string band_low, band_high;  // Hz
+    FitSecond second = FitSecond::None;
+    std::string second_path;   // the second measurement's .zma file
+    std::string second_value;  // as typed: the added mass in g, or the test box's volume in L
 };
 
 struct FitOutcome {
@@ -40,7 +49,8 @@ public:
                std::function<void(const Measurement* preview)> preview);
 
     const Measurement& Measured() const { return measurement_; }
-    // Fits as asked. A refused fit shows no preview and leaves nothing to apply.
+    // Fits as asked, reading the second measurement's file when there is
+    // one. A refused fit shows no preview and leaves nothing to apply.
     FitOutcome Fit(const FitRequest& request);
     bool CanApply() const { return !fields_.empty(); }
     // Types the last fit's values into the fields and recalculates; ends the

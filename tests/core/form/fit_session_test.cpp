@@ -9,6 +9,7 @@
 #include "core/form/fit_session.h"
 #include "core/text/number_text.h"
 #include "recording_design.h"
+#include "support/temp_dir.h"
 
 namespace korvanel {
 namespace {
@@ -16,15 +17,17 @@ namespace {
 using testing::RecordingDesign;
 
 // A driver in free air (Re 6 ohm, Le 0.5 mH, Lcms 30 mH, Cmms 0.4 mF,
-// Rrms 40 ohm) sampled from 5 Hz to 2 kHz.
-Measurement Driver() {
+// Rrms 40 ohm) sampled from 5 Hz to 2 kHz; with Bl 10 N/A and Sd 500 cm², Mms
+// is 40 g and Vas 105 L. Another Cmms or Lcms measures it with a mass added
+// or in a test box.
+Measurement Driver(double cmms = 0.4e-3, double lcms = 0.03) {
     Measurement m;
     m.kind = MeasurementKind::Impedance;
     m.name = "woofer.zma";
     for (int i = 0; i <= 260; ++i) {
         const double f = 5.0 * std::pow(10.0, i / 100.0);
         const std::complex<double> jw(0.0, 2.0 * std::numbers::pi * f);
-        const std::complex<double> z = 6.0 + jw * 0.5e-3 + 1.0 / (1.0 / (jw * 0.03) + jw * 0.4e-3 + 1.0 / 40.0);
+        const std::complex<double> z = 6.0 + jw * 0.5e-3 + 1.0 / (1.0 / (jw * lcms) + jw * cmms + 1.0 / 40.0);
         m.freq.push_back(f);
         m.value.push_back(std::abs(z));
         m.phase.push_back(std::arg(z) * 180.0 / std::numbers::pi);
@@ -101,6 +104,92 @@ TEST_F(SessionFixture, RefusalsAndCancelChangeNothing) {
     ASSERT_TRUE(session.Fit(band).ok);
     session.Cancel();
     EXPECT_EQ(previews.back(), nullptr);
+    session.Apply();
+    EXPECT_TRUE(design.typed.empty());
+}
+
+// The measurement as a .zma file: frequency, magnitude, phase per line.
+std::string WriteZma(const testing::TempDir& dir, const std::string& name, const Measurement& m) {
+    std::string text;
+    for (std::size_t i = 0; i < m.freq.size(); ++i) {
+        text += FormatRoundTrip(m.freq[i]) + " " + FormatRoundTrip(m.value[i]) + " " + FormatRoundTrip(m.phase[i]) +
+                "\n";
+    }
+    testing::WriteBytes(dir / name, text);
+    return dir / name;
+}
+
+double Typed(const RecordingDesign& design, InputField field) {
+    for (const auto& [f, text] : design.typed) {
+        if (f == field) return ParseEditValue(text);
+    }
+    return NAN;
+}
+
+// Bl is not kept from the field (3) but measured: 10 g on the cone raise
+// Cmms by 0.1 mF, and a 20 L box puts 57.12 mH beside Lcms.
+TEST_F(SessionFixture, BlAndMmsFromASecondMeasurement) {
+    testing::TempDir dir;
+    design.design.Bl = 3.0;
+    const double lcbx = 100.0 * 0.020 * kAirCompliance / (0.05 * 0.05);
+    const struct {
+        FitSecond second;
+        std::string path, value;
+    } cases[] = {
+        {FitSecond::AddedMass, WriteZma(dir, "loaded.zma", Driver(0.5e-3)), "10"},
+        {FitSecond::TestBox, WriteZma(dir, "boxed.zma", Driver(0.4e-3, 1 / (1 / 0.03 + 1 / lcbx))), " 20 "},
+    };
+    for (const auto& c : cases) {
+        FitRequest r;
+        r.second = c.second;
+        r.second_path = c.path;
+        r.second_value = c.value;
+        r.keep = FitKeep::Mms;  // a second measurement replaces the kept value
+        const FitOutcome outcome = session.Fit(r);
+        ASSERT_TRUE(outcome.ok) << c.path << ": " << outcome.error;
+        EXPECT_EQ(outcome.report.size(), 12u);
+        ASSERT_NE(previews.back(), nullptr);
+        EXPECT_NEAR(previews.back()->value[100], session.Measured().value[100], 1e-6 * session.Measured().value[100]);
+        session.Apply();
+        EXPECT_NEAR(Typed(design, InputField::Bl), 10.0, 1e-6) << c.path;
+        EXPECT_NEAR(Typed(design, InputField::Mms), 40.0, 1e-5) << c.path;  // g
+        EXPECT_NEAR(Typed(design, InputField::Cms), 0.3, 1e-7) << c.path;   // mm/N
+    }
+}
+
+// A second measurement that is missing, unreadable or of no use: a message,
+// no preview, nothing to apply.
+TEST_F(SessionFixture, SecondMeasurementRefusals) {
+    testing::TempDir dir;
+    const std::string loaded = WriteZma(dir, "loaded.zma", Driver(0.5e-3));
+    const std::string same = WriteZma(dir, "same.zma", Driver());
+    testing::WriteBytes(dir / "response.frd", "20 80\n");
+    const struct {
+        FitSecond second;
+        std::string path, value, message;  // a part of the message
+    } cases[] = {
+        {FitSecond::AddedMass, loaded, "", "Type the mass added to the cone in g"},
+        {FitSecond::AddedMass, loaded, "0", "Type the mass added to the cone in g"},
+        {FitSecond::TestBox, loaded, "20 L", "Type the test box's volume in L"},
+        {FitSecond::AddedMass, " ", "10", "Choose the file of the driver measured with the mass added"},
+        {FitSecond::TestBox, "", "20", "Choose the file of the driver measured in the test box"},
+        {FitSecond::AddedMass, dir / "response.frd", "10", "response.frd: the fit takes an impedance measurement"},
+        {FitSecond::AddedMass, dir / "none.zma", "10", "File not found"},
+        {FitSecond::AddedMass, same, "10", "same.zma: its motional capacitance (Mms / Bl^2) does not grow"},
+        {FitSecond::TestBox, loaded, "20", "loaded.zma: its motional inductance (Bl^2 Cms) is not below"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(session.Fit(FitRequest{}).ok);
+        FitRequest r;
+        r.second = c.second;
+        r.second_path = c.path;
+        r.second_value = c.value;
+        const FitOutcome outcome = session.Fit(r);
+        EXPECT_FALSE(outcome.ok) << c.message;
+        EXPECT_NE(outcome.error.find(c.message), std::string::npos) << outcome.error;
+        EXPECT_EQ(previews.back(), nullptr);
+        EXPECT_FALSE(session.CanApply());
+    }
     session.Apply();
     EXPECT_TRUE(design.typed.empty());
 }
