@@ -16,7 +16,7 @@ LimitsDialog::LimitsDialog(Gtk::Window& parent, LimitsForm& form)
         labels_.back()->set_alignment(0.0, 0.5);
         return *labels_.back();
     };
-    table_.attach(label("Empty or 0: no limit. Peak values but Pe."), 0, 4, 0, 1, fill, fill);
+    table_.attach(label("Empty or 0: no limit. Peak values, but Pe: the average power of a sine."), 0, 4, 0, 1, fill, fill);
     guint row = 1;
     for (const LimitInfo& info : LimitInfos()) {
         Gtk::Entry& field = fields_[static_cast<std::size_t>(info.id)];
