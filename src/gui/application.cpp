@@ -2,6 +2,7 @@
 
 #include <gtkmm/messagedialog.h>
 
+#include <cstdlib>
 #include <iostream>
 
 #include "core/files/graph_settings_file.h"
@@ -35,6 +36,8 @@ Application::Application(const std::string& start_file) {
 
     main_form_ = std::make_unique<MainForm>(*main_window_, *graph_form_, files_);
     graph_form_->SetDesignEditor(main_form_.get());
+    drivers_ = std::make_unique<DriverLibrary>(DriverLibraryFolder([](const char* name) -> const char* { return std::getenv(name); }));
+    graph_form_->SetDriverLibrary(drivers_.get());
     main_window_->Connect(*main_form_);
     main_form_->FormCreate();
     graph_window_->show();

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "core/drivers/driver_library.h"
 #include "core/form/disk_parameter_files.h"
 #include "core/form/graph_form.h"
 #include "core/form/main_form.h"
@@ -25,6 +26,7 @@ private:
     std::unique_ptr<GraphForm> graph_form_;
     DiskParameterFiles files_;
     std::unique_ptr<MainForm> main_form_;
+    std::unique_ptr<DriverLibrary> drivers_;
 };
 
 }  // namespace korvanel::gui

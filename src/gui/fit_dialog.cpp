@@ -3,6 +3,7 @@
 #include <gtkmm/stock.h>
 
 #include "core/text/display_text.h"
+#include "driver_prompts.h"
 #include "widget_style.h"
 
 namespace korvanel::gui {
@@ -17,7 +18,8 @@ FitDialog::FitDialog(Gtk::Window& parent, FitSession& session)
       keep_mms_(keep_group_, "Keep Mms"),
       band_from_("Fit band from"),
       band_to_("to (Hz; empty: the whole file)"),
-      fit_("Fit") {
+      fit_("Fit"),
+      save_driver_("Save as _Driver...", true) {
     set_border_width(8);
     Gtk::VBox& box = *get_vbox();
     box.set_spacing(6);
@@ -44,6 +46,9 @@ FitDialog::FitDialog(Gtk::Window& parent, FitSession& session)
     box.pack_start(band_row_, Gtk::PACK_SHRINK);
     StyleResultLabel(result_, "FitResult");
     box.pack_start(result_, Gtk::PACK_EXPAND_WIDGET);
+    save_driver_.set_name("FitSaveDriver");
+    save_driver_.signal_clicked().connect([this] { SaveAsDriver(); });
+    box.pack_start(save_driver_, Gtk::PACK_SHRINK);
 
     add_button(Gtk::Stock::CANCEL, Gtk::RESPONSE_CANCEL);
     apply_ = add_button(Gtk::Stock::APPLY, Gtk::RESPONSE_APPLY);
@@ -82,6 +87,15 @@ void FitDialog::Refit() {
         result_.set_text(FitReportTable(outcome.report));
     }
     apply_->set_sensitive(session_.CanApply());
+    save_driver_.set_sensitive(session_.CanSaveAsDriver());
+}
+
+void FitDialog::SaveAsDriver() {
+    std::string name, error;
+    if (!AskDriverName(*this, "Save as Driver", "", name)) return;
+    if (!session_.SaveAsDriver(name, [this](const std::string& q) { return ConfirmQuestion(*this, q); }, error)) {
+        ShowDriverError(*this, error);
+    }
 }
 
 void FitDialog::Run() {

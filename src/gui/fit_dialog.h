@@ -34,6 +34,9 @@ private:
     Gtk::Button fit_;
     Gtk::Label result_;
     Gtk::Button* apply_ = nullptr;
+    // Stores a free-air fit in the driver library under a typed name.
+    Gtk::Button save_driver_;
+    void SaveAsDriver();
 };
 
 }  // namespace korvanel::gui

@@ -7,6 +7,7 @@
 
 #include "fit_dialog.h"
 #include "graph_dialogs.h"
+#include "drivers_dialog.h"
 #include "limits_dialog.h"
 #include "optimize_dialog.h"
 #include "render/picture_files.h"
@@ -137,7 +138,7 @@ void GraphWindow::Connect(GraphForm& form) {
                    [this] { form_->HoldAsReference(); }, [this] { form_->ClearReference(); },
                    [this] { form_->LoadMeasurement(); }, [this] { form_->RemoveMeasurements(); },
                    [this] { form_->FitDriverToMeasurement(); }, [this] { form_->OpenOptimizer(); },
-                   [this] { form_->OpenLimits(); },
+                   [this] { form_->OpenLimits(); }, [this] { form_->OpenDrivers(); },
                    [this](ExtraCurve c, bool shown) { form_->ShowExtraCurve(c, shown); }});
 }
 
@@ -257,6 +258,11 @@ void GraphWindow::RunOptimizeDialog(OptimizeSession& session, const OptimizeChoi
 
 void GraphWindow::RunLimitsDialog(LimitsForm& form) {
     LimitsDialog dialog(*this, form);
+    dialog.Run();
+}
+
+void GraphWindow::RunDriversDialog(DriversSession& session) {
+    DriversDialog dialog(*this, session);
     dialog.Run();
 }
 

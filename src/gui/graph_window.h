@@ -50,6 +50,7 @@ public:
     void RunFitDialog(FitSession& session) override;
     void RunOptimizeDialog(OptimizeSession& session, const OptimizeChoices& defaults) override;
     void RunLimitsDialog(LimitsForm& form) override;
+    void RunDriversDialog(DriversSession& session) override;
 
 private:
     bool OnExpose(GdkEventExpose* event);

@@ -22,6 +22,7 @@ PlotMenu::PlotMenu(Gtk::Widget& plot, const Glib::RefPtr<Gtk::AccelGroup>& accel
     optimize_ = &Add("Optimize Networks...", GDK_t, Gdk::CONTROL_MASK, accelerators);
     menu_.append(*Gtk::manage(new Gtk::SeparatorMenuItem()));
     limits_ = &Add("Limits...", GDK_m, Gdk::CONTROL_MASK, accelerators);
+    drivers_ = &Add("Drivers...", GDK_d, Gdk::CONTROL_MASK, accelerators);
     // Max SPL, Max Input and group delay, each a check item of its own,
     // apart from the twelve curves of the main window.
     Gtk::MenuItem* extras = Gtk::manage(new Gtk::MenuItem("E_xtra Curves", true));
@@ -55,6 +56,7 @@ void PlotMenu::Connect(const Commands& c) {
     fit_->signal_activate().connect(c.fit_driver);
     optimize_->signal_activate().connect(c.optimize_networks);
     limits_->signal_activate().connect(c.limits);
+    drivers_->signal_activate().connect(c.drivers);
     for (const ExtraCurveInfo& info : ExtraCurveInfos()) {
         Gtk::CheckMenuItem* item = extras_[static_cast<std::size_t>(info.id)];
         item->signal_toggled().connect([item, id = info.id, f = c.extra_curve] { f(id, item->get_active()); });

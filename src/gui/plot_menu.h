@@ -18,7 +18,7 @@ public:
     struct Commands {
         std::function<void()> save_picture, export_curves, hold_reference, clear_reference;
         std::function<void()> load_measurement, remove_measurements, fit_driver, optimize_networks;
-        std::function<void()> limits;
+        std::function<void()> limits, drivers;
         // An "Extra Curves" item was ticked or cleared.
         std::function<void(ExtraCurve, bool)> extra_curve;
     };
@@ -41,7 +41,7 @@ private:
     Gtk::Menu menu_;
     Gtk::MenuItem *save_picture_ = nullptr, *export_curves_ = nullptr, *hold_ = nullptr, *clear_ = nullptr;
     Gtk::MenuItem *load_ = nullptr, *remove_ = nullptr, *fit_ = nullptr, *optimize_ = nullptr;
-    Gtk::MenuItem* limits_ = nullptr;
+    Gtk::MenuItem *limits_ = nullptr, *drivers_ = nullptr;
     Gtk::Menu extras_menu_;
     std::array<Gtk::CheckMenuItem*, kExtraCurveCount> extras_{};
 };
