@@ -254,6 +254,11 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
             if (!ParseFitOption(name, value, out.fit, error)) return false;
             fit_tuned = fit_tuned || name == "--fit-keep" || name == "--fit-band";
             fit_keep_given = fit_keep_given || name == "--fit-keep";
+        } else if (IsDriverFlag(a)) {
+            SetDriverFlag(a, out.drivers);
+        } else if (IsDriverOption(name) && Is(a, name)) {
+            if (!TakeValue(args, i, name, value, error)) return false;
+            if (!ParseDriverOption(name, value, out.drivers, error)) return false;
         } else if (IsOptimizeOption(name) && Is(a, name)) {
             if (!TakeValue(args, i, name, value, error)) return false;
             if (!ParseOptimizeOption(name, value, out.optimize, error)) return false;
@@ -262,7 +267,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
             return false;
         }
     }
-    return CheckCombinations(out, fit_tuned, fit_keep_given, error);
+    return CheckDriverOptions(out.drivers, error) && CheckCombinations(out, fit_tuned, fit_keep_given, error);
 }
 
 std::string UsageText() {
@@ -277,7 +282,7 @@ std::string UsageText() {
            "                    NAME is one of\n"
            "                    Sd Bl Re Le Cms Mms Rms Vbx Rbx Rco1 Rco2 Cco1 Rgy1 Rgy2 Cgy\n"
            "                    Rlu1 Rlu2 Rlu3 Clu1 Rzo1 Lzo1 Czo1 Rzo2 Czo2 InputLevel\n") +
-           LimitUsageText() +
+           LimitUsageText() + DriverUsageText() +
            std::string(
            "  --range LOW-HIGH  sweep range: 1-100, 1-1000 (default), 10-100, 10-1000,\n"
            "                    10-10000, 100-1000, 100-10000, 1000-10000\n"

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/files/curve_export.h"
+#include "drivers_option.h"
 #include "fit_command.h"
 #include "limit_option.h"
 #include "optimize_command.h"
@@ -25,6 +26,7 @@ struct CurveExportRequest {
 
 struct Options {
     std::string param_path;  // parameter file applied after the defaults, before the sets
+    DriverOptions drivers;  // the library: drivers typed in after --param, the listing, the save
     std::vector<std::pair<InputField, std::string>> sets;  // applied in order
     std::vector<LimitSetting> limits;  // applied in order, after --param
     std::string write_param_path;  // where to save the resulting parameter set

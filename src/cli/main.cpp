@@ -199,6 +199,10 @@ int Run(const korvanel::cli::Options& opt) {
         std::cerr << "korvanel-cli: " << err.UserText() << '\n';
         return 1;
     }
+    // The library is read, and every driver name checked, before anything is written.
+    cli::DriverRun drivers(opt.drivers);
+    if (const int status = drivers.Prepare(std::cerr); status != 0) return status;
+    drivers.TypeInto(form, fields, limits);
     cli::ApplyLimitSettings(opt.limits, limits);
     // What needs a limit is a usage error without one, found before
     // anything is written.
@@ -217,6 +221,7 @@ int Run(const korvanel::cli::Options& opt) {
     std::string optimize_report;
     if (opt.optimize.active && !RunOptimizeOption(opt, limits, form, fields, optimize_report)) return 1;
 
+    drivers.PrintList(std::cout, std::cerr);
     std::cout << fit_report << optimize_report;
     if (opt.derived) {
         for (const auto& d : DerivedFields()) {
@@ -243,6 +248,7 @@ int Run(const korvanel::cli::Options& opt) {
         if (picture && reference_design) reference = SweepReference(*reference_design, settings, opt.reference_path);
         if (picture && !WritePictures(opt, *curves, settings, reference.get(), measurements)) return 1;
     }
+    if (!drivers.Save(form.Params(), limits, std::cerr)) return 1;
     return 0;
 }
 

@@ -127,7 +127,10 @@ bool ParseDriverFile(std::string_view text, Driver& out, int& line, std::string&
         // byte is 1-based and points at or just past the offending character.
         const std::size_t at = e.byte == 0 ? 0 : e.byte - 1;
         std::string what = e.what();
-        const auto colon = what.rfind(": ");
+        // "[json.exception.parse_error.101] parse error at line 3, column 3: syntax error ...": the
+        // position is given as our line already, the words after it are the reason.
+        const auto column = what.find("column ");
+        const auto colon = what.find(": ", column == std::string::npos ? 0 : column);
         if (colon != std::string::npos) what = what.substr(colon + 2);
         return Fail(LineAt(text, at), "not JSON: " + what, line, reason);
     } catch (const nlohmann::json::exception& e) {
