@@ -46,8 +46,7 @@ bool FitAddedMass(const ImpedanceData& free_air, const std::vector<SecondMeasure
         if (!FitFile(loaded[i].data, band, i + 1, f, error)) return false;
         if (!(f.e.Cmms > bare.e.Cmms)) {
             return Refuse(error,
-                          "its motional capacitance (Mms / Bl^2) does not grow with the added mass: "
-                          "is it the same driver, with the mass on its cone?",
+                          "its motional capacitance (Mms / Bl^2) does not grow with the added mass",
                           i + 1);
         }
         mass.push_back(loaded[i].value);
@@ -105,8 +104,7 @@ bool FitTestBox(const ImpedanceData& free_air, const SecondMeasurement& in_box, 
     const double l_both = boxed.e.Lcms;
     if (!(l_both < lcms)) {
         return Refuse(error,
-                      "its motional inductance (Bl^2 Cms) is not below the free-air one: "
-                      "is it the same driver, in the closed box?",
+                      "its motional inductance (Bl^2 Cms) is not below the free-air one",
                       1);
     }
     const double lcbx = 1.0 / (1.0 / l_both - 1.0 / lcms);
