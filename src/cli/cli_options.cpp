@@ -132,6 +132,7 @@ bool CheckCombinations(const Options& out, bool fit_tuned, bool fit_keep_given, 
         error = "--fit-keep and --fit-band need --fit-impedance or --fit-box";
         return false;
     }
+    if (!CheckSecondMeasurement(out.fit, fit_keep_given, error)) return false;
     // The box fit keeps the whole driver from the fields: a --fit-keep there
     // would be silently ignored.
     if (out.fit.mode == FitMode::Box && fit_keep_given) {

@@ -147,21 +147,10 @@ bool ReadMeasurements(const std::vector<std::string>& paths, std::vector<korvane
 bool RunFitOption(const korvanel::cli::FitOptions& fit, korvanel::ParameterForm& form,
                   korvanel::MemoryInputFields& fields, std::string& report) {
     using namespace korvanel;
-    const std::string shown_path = DisplayText(fit.path);
-    if (MeasurementKindOf(fit.path) != MeasurementKind::Impedance) {
-        std::cerr << "korvanel-cli: " << shown_path << ": the fit takes an impedance measurement (.zma)\n";
-        return false;
-    }
-    Measurement m;
-    FileError err;
-    if (!ReadMeasurementFile(fit.path, m, err)) {
-        std::cerr << "korvanel-cli: " << err.UserText() << '\n';
-        return false;
-    }
     std::ostringstream text;
     std::string error;
-    if (!cli::RunFit(fit, ImpedanceDataOf(m), form, fields, text, error)) {
-        std::cerr << "korvanel-cli: " << shown_path << ": " << error << '\n';
+    if (!cli::RunFitFiles(fit, form, fields, text, error)) {
+        std::cerr << "korvanel-cli: " << error << '\n';
         return false;
     }
     report = text.str();

@@ -9,7 +9,7 @@
 #include "support/temp_dir.h"
 
 // Measurement files on the command line: read for --measurement, fitted by
-// --fit-impedance and --fit-box.
+// --fit-impedance and --fit-box, with --fit-added-mass or --fit-test-box.
 namespace korvanel {
 namespace {
 
@@ -86,6 +86,65 @@ TEST(CliMeasurementTest, BoxFitGivesTheBoxBack) {
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 5, lines.end()), Lines(truth.out));
 }
 
+// A report's value of `name`, or NaN.
+double ReportValue(const std::string& out, const std::string& name) {
+    for (const std::string& line : Lines(out)) {
+        if (line.rfind(name + "\t", 0) == 0) return std::stod(line.substr(name.size() + 1));
+    }
+    return NAN;
+}
+
+// The woofer measured again with 10 g and 20 g on its cone, or in a 20 L box,
+// gives Bl and Mms back without either typed; the report is the free-air one,
+// with the masses' spread.
+TEST(CliMeasurementTest, SecondMeasurementGivesBlAndMmsBack) {
+    TempDir dir;
+    const std::string zma = dir / "woofer.zma";
+    ASSERT_EQ(RunCli(kWoofer + "--export Zspkr=" + zma).status, 0);
+    ASSERT_EQ(RunCli(kWoofer + "--set Mms=35 --export Zspkr=" + (dir / "m10.zma")).status, 0);
+    ASSERT_EQ(RunCli(kWoofer + "--set Mms=45 --export Zspkr=" + (dir / "m20.zma")).status, 0);
+    ASSERT_EQ(RunCli(kWoofer + "--set Vbx=20 --set Rbx=0.8 --export ZspkrInBox=" + (dir / "box.zma")).status, 0);
+    const CliResult truth = RunCli(kWoofer + "--derived");
+    const std::string start = "--set Bl=3 --set Mms=10 --fit-impedance " + zma;
+    struct Case {
+        std::string args;
+        std::vector<std::string> names;  // the report's, in order
+    };
+    const std::vector<std::string> free_air{"Re", "Le",  "Cms", "Mms", "Rms",   "Bl",
+                                            "fs", "Qms", "Qes", "Qts", "Vas", "error"};
+    std::vector<std::string> with_spread = free_air;
+    with_spread.insert(with_spread.end(), {"Bl_min", "Bl_max", "spread"});
+    const std::vector<Case> cases{
+        {" --fit-added-mass " + (dir / "m10.zma") + "@10", free_air},
+        {" --fit-added-mass " + (dir / "m10.zma") + "@10 --fit-added-mass=" + (dir / "m20.zma") + "@20", with_spread},
+        {" --fit-test-box " + (dir / "box.zma") + "@20", free_air},
+    };
+    for (const Case& c : cases) {
+        const CliResult fit = RunCli(start + c.args + " --derived");
+        ASSERT_EQ(fit.status, 0) << c.args << fit.err;
+        const auto lines = Lines(fit.out);
+        ASSERT_GT(lines.size(), c.names.size()) << fit.out;
+        for (std::size_t i = 0; i < c.names.size(); ++i) EXPECT_EQ(lines[i].substr(0, lines[i].find('\t')), c.names[i]);
+        EXPECT_NEAR(ReportValue(fit.out, "Bl"), 7.5, 1e-6) << c.args;
+        EXPECT_NEAR(ReportValue(fit.out, "Mms"), 25, 1e-5) << c.args;
+        EXPECT_NEAR(ReportValue(fit.out, "Cms"), 1.1, 1e-6) << c.args;
+        if (c.names.size() > free_air.size()) {
+            EXPECT_NEAR(ReportValue(fit.out, "Bl_min"), 7.5, 1e-6);
+            EXPECT_NEAR(ReportValue(fit.out, "Bl_max"), 7.5, 1e-6);
+            EXPECT_LT(ReportValue(fit.out, "spread"), 1e-4);
+        }
+        // The fields hold the woofer: its derived values follow, to their last digit shown (Lcms,
+        // 61.875 mH, sits on a rounding edge).
+        const auto derived = Lines(truth.out);
+        ASSERT_EQ(lines.size(), c.names.size() + derived.size());
+        for (const std::string& line : derived) {
+            const std::string name = line.substr(0, line.find('\t'));
+            const double expected = ReportValue(truth.out, name);
+            EXPECT_NEAR(ReportValue(fit.out, name), expected, 0.01 + 1e-6 * expected) << c.args << " " << name;
+        }
+    }
+}
+
 // Every output a run can write, into `dir`.
 std::string AllOutputs(const TempDir& dir) {
     return " --derived --csv " + (dir / "out.csv") + " --png " + (dir / "out.png") + " --svg " + (dir / "out.svg") +
@@ -106,6 +165,14 @@ TEST(CliMeasurementTest, UsageErrorsWriteNothing) {
              std::string(" --fit-box b.zma --fit-keep Mms"),  // the box fit keeps the whole driver
              std::string(" --fit-keep Bl --fit-box b.zma"),
              std::string(" --fit-box="),
+             std::string(" --fit-added-mass m.zma@10"),
+             std::string(" --fit-impedance a.zma --fit-added-mass m.zma@10 --fit-keep Bl"),
+             std::string(" --fit-box b.zma --fit-test-box t.zma@20"),
+             std::string(" --fit-impedance a.zma --fit-added-mass m.zma@10 --fit-test-box t.zma@20"),
+             std::string(" --fit-impedance a.zma --fit-test-box t.zma@20 --fit-test-box u.zma@30"),
+             std::string(" --fit-impedance a.zma --fit-added-mass m.zma@0"),
+             std::string(" --fit-impedance a.zma --fit-added-mass m.zma"),
+             std::string(" --fit-impedance a.zma --fit-test-box t.zma@x"),
          }) {
         const CliResult r = RunCli(args + AllOutputs(dir));
         EXPECT_EQ(r.status, 2) << args;
@@ -122,7 +189,8 @@ TEST(CliMeasurementTest, UsageErrorsWriteNothing) {
                         "hold\n");
     const CliResult help = RunCli("--help");
     for (const char* opt :
-         {"--measurement FILE", "--fit-impedance FILE", "--fit-box FILE", "--fit-keep", "--fit-band"}) {
+         {"--measurement FILE", "--fit-impedance FILE", "--fit-box FILE", "--fit-keep", "--fit-band",
+          "--fit-added-mass FILE@GRAMS", "--fit-test-box FILE@LITRES"}) {
         EXPECT_NE(help.out.find(opt), std::string::npos) << opt;
     }
 }
@@ -137,6 +205,9 @@ TEST(CliMeasurementTest, FileAndFitFailuresWriteNothing) {
     WriteBytes(broken, "10 80\n20 x\n");
     const std::string response = in / "response.frd";
     WriteBytes(response, ReadBytes(good_zma));
+    // The free-air file again, as a second measurement that changed nothing.
+    const std::string same = in / "same.zma";
+    WriteBytes(same, ReadBytes(good_zma));
     struct Case {
         std::string args, message;
     };
@@ -149,6 +220,16 @@ TEST(CliMeasurementTest, FileAndFitFailuresWriteNothing) {
          "korvanel-cli: " + response + ": the fit takes an impedance measurement (.zma)"},
         {"--fit-impedance " + good_zma + " --fit-band 200-1000", "korvanel-cli: " + good_zma + ": "},
         {"--fit-box " + good_zma + " --measurement " + broken, "korvanel-cli: Invalid input (" + broken + ", line 2)"},
+        {"--fit-impedance " + good_zma + " --fit-added-mass " + (in / "none.zma") + "@10",
+         "korvanel-cli: File not found (" + (in / "none.zma") + ")"},
+        {"--fit-impedance " + good_zma + " --fit-test-box " + response + "@20",
+         "korvanel-cli: " + response + ": the fit takes an impedance measurement (.zma)"},
+        {"--fit-impedance " + good_zma + " --fit-added-mass " + same + "@10",
+         "korvanel-cli: " + same + ": its motional capacitance (Mms / Bl^2) does not grow with the added mass"},
+        {"--fit-impedance " + good_zma + " --fit-test-box " + same + "@20",
+         "korvanel-cli: " + same + ": its motional inductance (Bl^2 Cms) is not below the free-air one"},
+        {"--fit-impedance " + good_zma + " --fit-test-box " + same + "@20 --fit-band 200-1000",
+         "korvanel-cli: " + good_zma + ": "},
     };
     for (const Case& c : cases) {
         TempDir out;
