@@ -1,5 +1,6 @@
 #include "fit_dialog.h"
 
+#include <gtkmm/filefilter.h>
 #include <gtkmm/stock.h>
 
 #include "core/text/display_text.h"
@@ -14,8 +15,13 @@ FitDialog::FitDialog(Gtk::Window& parent, FitSession& session)
       source_("Measured impedance: " + DisplayText(session.Measured().name)),
       free_air_(target_group_, "Driver in free air"),
       in_box_(target_group_, "Box around this driver"),
-      keep_bl_(keep_group_, "Keep Bl"),
-      keep_mms_(keep_group_, "Keep Mms"),
+      keep_bl_(keep_group_, "the field's Bl"),
+      keep_mms_(keep_group_, "the field's Mms"),
+      added_mass_(keep_group_, "an added mass"),
+      test_box_(keep_group_, "a test box"),
+      keep_from_("Bl or Mms from:"),
+      second_file_("Second measurement"),
+      second_unit_("g"),
       band_from_("Fit band from"),
       band_to_("to (Hz; empty: the whole file)"),
       fit_("Fit"),
@@ -30,9 +36,29 @@ FitDialog::FitDialog(Gtk::Window& parent, FitSession& session)
     target_row_.pack_start(in_box_, Gtk::PACK_SHRINK);
     box.pack_start(target_row_, Gtk::PACK_SHRINK);
     keep_row_.set_spacing(12);
+    keep_row_.pack_start(keep_from_, Gtk::PACK_SHRINK);
     keep_row_.pack_start(keep_bl_, Gtk::PACK_SHRINK);
     keep_row_.pack_start(keep_mms_, Gtk::PACK_SHRINK);
+    keep_row_.pack_start(added_mass_, Gtk::PACK_SHRINK);
+    keep_row_.pack_start(test_box_, Gtk::PACK_SHRINK);
     box.pack_start(keep_row_, Gtk::PACK_SHRINK);
+    second_row_.set_spacing(6);
+    Gtk::FileFilter impedances, all;
+    impedances.set_name("Impedance measurements (*.zma)");
+    impedances.add_pattern("*.zma");
+    impedances.add_pattern("*.ZMA");
+    all.set_name("All files");
+    all.add_pattern("*");
+    second_file_.add_filter(impedances);
+    second_file_.add_filter(all);
+    second_file_.set_width_chars(24);
+    second_file_.set_name("FitSecondFile");
+    second_value_.set_width_chars(8);
+    second_value_.set_name("FitSecondValue");
+    second_row_.pack_start(second_file_, Gtk::PACK_SHRINK);
+    second_row_.pack_start(second_value_, Gtk::PACK_SHRINK);
+    second_row_.pack_start(second_unit_, Gtk::PACK_SHRINK);
+    box.pack_start(second_row_, Gtk::PACK_SHRINK);
     band_row_.set_spacing(6);
     band_low_.set_width_chars(8);
     band_high_.set_width_chars(8);
@@ -56,7 +82,7 @@ FitDialog::FitDialog(Gtk::Window& parent, FitSession& session)
 
     // A choice that is switched on fits again; its partner switching off
     // does not fit twice.
-    for (Gtk::RadioButton* r : {&free_air_, &in_box_, &keep_bl_, &keep_mms_}) {
+    for (Gtk::RadioButton* r : {&free_air_, &in_box_, &keep_bl_, &keep_mms_, &added_mass_, &test_box_}) {
         r->signal_toggled().connect([this, r] {
             if (r->get_active()) Refit();
         });
@@ -64,6 +90,8 @@ FitDialog::FitDialog(Gtk::Window& parent, FitSession& session)
     fit_.signal_clicked().connect([this] { Refit(); });
     band_low_.signal_activate().connect([this] { Refit(); });
     band_high_.signal_activate().connect([this] { Refit(); });
+    second_file_.signal_file_set().connect([this] { Refit(); });
+    second_value_.signal_activate().connect([this] { Refit(); });
     show_all_children();
     Refit();
 }
@@ -74,6 +102,11 @@ FitRequest FitDialog::Request() const {
     r.keep = keep_mms_.get_active() ? FitKeep::Mms : FitKeep::Bl;
     r.band_low = band_low_.get_text();
     r.band_high = band_high_.get_text();
+    r.second = added_mass_.get_active() ? FitSecond::AddedMass
+               : test_box_.get_active() ? FitSecond::TestBox
+                                        : FitSecond::None;
+    r.second_path = second_file_.get_filename();
+    r.second_value = second_value_.get_text();
     return r;
 }
 
@@ -81,6 +114,8 @@ void FitDialog::Refit() {
     const FitOutcome outcome = session_.Fit(Request());
     // Keeping Bl or Mms matters only in free air.
     keep_row_.set_sensitive(!in_box_.get_active());
+    second_row_.set_sensitive(!in_box_.get_active() && (added_mass_.get_active() || test_box_.get_active()));
+    second_unit_.set_text(test_box_.get_active() ? "L" : "g");
     if (!outcome.ok) {
         result_.set_text(outcome.error);
     } else {
