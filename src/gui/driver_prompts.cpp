@@ -46,6 +46,8 @@ bool ChooseDriverFile(Gtk::Window& parent, bool save, const std::string& suggest
     dialog.add_button(save ? Gtk::Stock::SAVE : Gtk::Stock::OPEN, Gtk::RESPONSE_OK);
     dialog.set_default_response(Gtk::RESPONSE_OK);
     dialog.set_do_overwrite_confirmation(true);
+    // Files are looked for where the program was started, as for designs.
+    dialog.set_current_folder(Glib::get_current_dir());
     if (save) dialog.set_current_name(suggested);
     Gtk::FileFilter drivers, all;
     drivers.set_name(save ? "Driver files (*.json)" : "Drivers and designs (*.json, *.param)");

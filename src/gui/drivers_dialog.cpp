@@ -28,7 +28,7 @@ DriversDialog::DriversDialog(Gtk::Window& parent, DriversSession& session)
       import_("_Import...", true),
       export_("E_xport...", true) {
     set_border_width(8);
-    set_default_size(960, 480);
+    set_default_size(900, 480);
     search_.set_name("DriversSearch");
     search_.get_accessible()->set_name("Search drivers");
     search_row_.set_spacing(6);
@@ -70,7 +70,6 @@ DriversDialog::DriversDialog(Gtk::Window& parent, DriversSession& session)
     middle_.pack_start(panel_, Gtk::PACK_SHRINK);
     get_vbox()->set_spacing(6);
     get_vbox()->pack_start(middle_, Gtk::PACK_EXPAND_WIDGET);
-    buttons_.set_layout(Gtk::BUTTONBOX_START);
     buttons_.set_spacing(4);
     for (Gtk::Button* b : {&use_, &save_current_, &new_sheet_, &edit_, &rename_, &delete_, &import_, &export_}) {
         buttons_.pack_start(*b, Gtk::PACK_SHRINK);

@@ -50,7 +50,7 @@ private:
     Gtk::Label panel_, broken_, search_label_;
     Gtk::HBox search_row_, middle_;
     Gtk::VBox left_;
-    Gtk::HButtonBox buttons_;
+    Gtk::HBox buttons_;
     Gtk::Button use_, save_current_, new_sheet_, edit_, rename_, delete_, import_, export_;
     bool filling_ = false;
 };
