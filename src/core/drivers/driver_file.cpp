@@ -77,6 +77,11 @@ bool Fail(int at, std::string why, int& line, std::string& reason) {
     return false;
 }
 
+// A key as the file spells it, escapes and all: a reason stays one line.
+std::string Quoted(const std::string& key) {
+    return nlohmann::json(key).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 bool ValidUtf8(const std::string& s) {
     try {
         (void)nlohmann::json(s).dump();
@@ -120,6 +125,11 @@ std::string FormatDriverFile(const Driver& d) {
 }
 
 bool ParseDriverFile(std::string_view text, Driver& out, int& line, std::string& reason) {
+    // The library ends its input at a NUL byte, and would accept whatever
+    // stands after one.
+    if (const auto nul = text.find('\0'); nul != std::string_view::npos) {
+        return Fail(LineAt(text, nul), "not JSON: a NUL byte", line, reason);
+    }
     nlohmann::json j;
     try {
         j = nlohmann::json::parse(text.begin(), text.end());
@@ -149,7 +159,7 @@ bool ParseDriverFile(std::string_view text, Driver& out, int& line, std::string&
     std::set<std::string> seen;
     int version_line = 1;
     for (const Member& m : members) {
-        if (!seen.insert(m.key).second) return Fail(m.line, "\"" + m.key + "\" is given twice", line, reason);
+        if (!seen.insert(m.key).second) return Fail(m.line, Quoted(m.key) + " is given twice", line, reason);
         if (m.key == kVersionKey) version_line = m.line;
     }
     auto line_of = [&](const std::string& key) {
@@ -173,7 +183,7 @@ bool ParseDriverFile(std::string_view text, Driver& out, int& line, std::string&
         bool known = m.key == kVersionKey;
         for (const TextKey& k : kTextKeys) known = known || m.key == k.key;
         for (const ValueKey& k : kValueKeys) known = known || m.key == k.key;
-        if (!known) return Fail(m.line, "unknown key \"" + m.key + "\"", line, reason);
+        if (!known) return Fail(m.line, "unknown key " + Quoted(m.key), line, reason);
     }
     Driver d;
     for (const TextKey& k : kTextKeys) {

@@ -114,6 +114,8 @@ TEST(DriverFileTest, RefusesWithLineAndReasonAndLeavesTheDriver) {
         {"{\"name\": \"\xff\"}", {"", 1, "not JSON"}},
         {"{\n  \"name\": \"x\",\n  oops\n}", {"", 3, "not JSON"}},
         {"[1, 2]", {"", 1, "not a JSON object"}},
+        {std::string("{}\n\0 garbage", 12), {"", 2, "NUL"}},
+        {head + "  \"bad\\nkey\": 1,\n" + ok_tail, {"", 4, "unknown key \"bad\\nkey\""}},
         {"{\n  \"name\": \"x\"\n}", {"", 1, "korvanel-driver"}},
         {"{\n  \"korvanel-driver\": 2,\n  \"name\": \"x\"\n}", {"", 2, "newer"}},
         {"{\n  \"korvanel-driver\": \"1\"\n}", {"", 2, "whole number"}},
