@@ -224,6 +224,16 @@ void DriverRun::PrintList(std::ostream& out, std::ostream& err) const {
     }
 }
 
+bool DriverRun::CheckSave(const ParameterSet& design, const Limits& limits, std::ostream& err) const {
+    if (!options_.save_given) return true;
+    std::string reason;
+    if (!CheckDriverValues(DriverOf(design, limits), reason)) {
+        err << "korvanel-cli: --save-driver: the design's driver cannot be stored: " << reason << '\n';
+        return false;
+    }
+    return true;
+}
+
 bool DriverRun::Save(const ParameterSet& design, const Limits& limits, std::ostream& err) {
     if (!options_.save_given) return true;
     Driver d = DriverOf(design, limits);

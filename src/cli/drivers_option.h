@@ -56,6 +56,10 @@ public:
     // --list-drivers: the library tab-separated on `out` under a header line,
     // the files that are not drivers on `err`.
     void PrintList(std::ostream& out, std::ostream& err) const;
+    // --save-driver, before anything is written: whether the design's driver
+    // can be stored (every value finite and not below 0). True, or false with
+    // the message on `err` (a usage error).
+    bool CheckSave(const ParameterSet& design, const Limits& limits, std::ostream& err) const;
     // --save-driver: the design's driver with its Xmax and Pe limits. False
     // with the message on `err`.
     bool Save(const ParameterSet& design, const Limits& limits, std::ostream& err);

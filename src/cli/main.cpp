@@ -210,6 +210,7 @@ int Run(const korvanel::cli::Options& opt) {
     std::string optimize_report;
     if (opt.optimize.active && !RunOptimizeOption(opt, limits, form, fields, optimize_report)) return 1;
 
+    if (!drivers.CheckSave(form.Params(), limits, std::cerr)) return 2;
     drivers.PrintList(std::cout, std::cerr);
     std::cout << fit_report << optimize_report;
     if (opt.derived) {

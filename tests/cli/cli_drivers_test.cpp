@@ -158,6 +158,7 @@ TEST_F(CliDriversTest, UsageErrorsWriteNothing) {
         {"--save-driver New --ts fs=25,qms=5,qes=0.4,qts=0.3,vas=100,re=6.2,le=1,sd=530", "Qts disagrees"},
         {"--ts fs=25,qms=5,qes=0.4,vas=-100,re=6.2,le=1,sd=530", "Vas must be a positive"},
         {"--drivers ''", "needs a folder"},
+        {"--set Re=-1 --save-driver New", "Re_ohm must be"},
     };
     for (const auto& [args, message] : cases) {
         const auto r = RunCli(Lib() + " " + args + " --write-param " + Q(param) +
