@@ -122,7 +122,11 @@ void DriversDialog::Refill() {
     }
     filling_ = false;
     std::string broken = session_.LoadError();
-    if (!session_.BrokenText().empty()) broken += (broken.empty() ? "" : "\n") + session_.BrokenText();
+    if (!session_.BrokenText().empty()) {
+        // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on a chain of +.
+        if (!broken.empty()) broken += '\n';
+        broken += session_.BrokenText();
+    }
     broken_.set_text(broken);
     ShowSelected();
 }
