@@ -281,7 +281,8 @@ std::string DriverUsageText() {
            "  --save-driver NAME\n"
            "                    store the resulting design's driver with its Xmax and Pe\n"
            "                    limits in the library as NAME, after every other output; a\n"
-           "                    name already there is refused unless --replace\n";
+           "                    name already there is refused unless --replace\n"
+           "  --replace         let --save-driver replace a driver of that name\n";
 }
 
 }  // namespace korvanel::cli
