@@ -30,7 +30,7 @@ std::string HeadroomProblem(const Options& opt, const Limits& limits) {
         }
         return "";
     }
-    const std::string why = " needs a limit: set one with --limit NAME=VALUE (Xmax, Vamp, Iamp, Pe, Vline)";
+    const std::string why = " needs a limit: set one with --limit NAME=VALUE (" + LimitNameList() + ")";
     if (opt.headroom) return "--headroom" + why;
     for (const CurveExportRequest& e : opt.exports) {
         for (ExtraCurve c : e.extras) {

@@ -10,15 +10,6 @@ namespace korvanel::cli {
 
 namespace {
 
-std::string LimitNames() {
-    std::string names;
-    for (const LimitInfo& info : LimitInfos()) {
-        if (!names.empty()) names += ", ";
-        names += info.name;
-    }
-    return names;
-}
-
 // `text` after `prefix`, broken at spaces so no line passes column 80;
 // continuation lines start under the first word.
 std::string Wrapped(const std::string& prefix, std::string_view text) {
@@ -59,7 +50,7 @@ bool ParseLimitOption(const std::string& value, std::vector<LimitSetting>& setti
     const std::string text = value.substr(eq + 1);
     Limit id{};
     if (!FindLimit(name, id)) {
-        error = "unknown limit '" + DisplayText(name) + "' in --limit (" + LimitNames() + ")";
+        error = "unknown limit '" + DisplayText(name) + "' in --limit (" + LimitNameList() + ")";
         return false;
     }
     double number = 0;

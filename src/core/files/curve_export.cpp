@@ -204,7 +204,7 @@ std::string ExportProblem(ExportFormat format, const std::vector<Curve>& curves,
         }
         if (format == ExportFormat::Zma) return name + " is not an impedance; a .zma file holds an impedance curve";
         if (store != nullptr && !store->extra.Available(extras[k])) {
-            return name + " needs a limit (Xmax, Vamp, Iamp, Pe or Vline), and none is set";
+            return name + " needs a limit (one of " + LimitNameList() + "), and none is set";
         }
     }
     if (format != ExportFormat::Csv && curves.size() + extras.size() != 1) {

@@ -34,15 +34,6 @@ std::string Quoted(std::string_view s) {
     return q + "'";
 }
 
-std::string LimitNames() {
-    std::string names;
-    for (const LimitInfo& info : LimitInfos()) {
-        if (!names.empty()) names += ", ";
-        names += info.name;
-    }
-    return names;
-}
-
 // One NAME=VALUE line into `limits`; the reason when it cannot be.
 std::string ReadLimitLine(std::string_view line, Limits& limits, bool (&seen)[kLimitCount]) {
     const std::size_t eq = line.find('=');
@@ -50,7 +41,7 @@ std::string ReadLimitLine(std::string_view line, Limits& limits, bool (&seen)[kL
     const std::string_view name = Trimmed(line.substr(0, eq));
     const std::string_view text = Trimmed(line.substr(eq + 1));
     Limit id{};
-    if (!FindLimit(name, id)) return "unknown limit " + Quoted(name) + " (" + LimitNames() + ")";
+    if (!FindLimit(name, id)) return "unknown limit " + Quoted(name) + " (" + LimitNameList() + ")";
     bool& was_seen = seen[static_cast<std::size_t>(id)];
     if (was_seen) return std::string(name) + " is given twice";
     was_seen = true;

@@ -28,6 +28,15 @@ bool FindLimit(std::string_view name, Limit& out) {
     return false;
 }
 
+std::string LimitNameList() {
+    std::string names;
+    for (const LimitInfo& info : kInfos) {
+        if (!names.empty()) names += ", ";
+        names += info.name;
+    }
+    return names;
+}
+
 bool Limits::IsSet(Limit l) const {
     const double v = (*this)[l];
     return v > 0.0 && std::isfinite(v);

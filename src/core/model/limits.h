@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 // What the design may not exceed: the cone's linear excursion, the
@@ -24,6 +25,8 @@ const std::array<LimitInfo, kLimitCount>& LimitInfos();
 const LimitInfo& Info(Limit l);
 // Looks a limit up by its name (exact case); false when there is none.
 bool FindLimit(std::string_view name, Limit& out);
+// "Xmax, Vamp, Iamp, Pe, Vline", for messages that say which names there are.
+std::string LimitNameList();
 
 struct Limits {
     std::array<double, kLimitCount> value{};  // 0: not set
