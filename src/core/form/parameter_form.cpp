@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/model/derived_elements.h"
 #include "core/model/math_helpers.h"
 #include "core/text/number_text.h"
 
@@ -43,29 +44,28 @@ void ParameterForm::Show(DerivedField f, std::string text) {
 // Each guarded value keeps its previous value on a zero denominator and is
 // shown again all the same.
 void ParameterForm::RecomputeLcms() {
-    params_.Lcms = (params_.Bl * params_.Cms) * params_.Bl;
+    RefreshLcms(params_);
     Show(D::Lcms, Format62(params_.Lcms * 1000));
 }
 
 void ParameterForm::RecomputeCmms() {
-    if (params_.Bl != 0) params_.Cmms = (params_.Mms / params_.Bl) / params_.Bl;
+    RefreshCmms(params_);
     Show(D::Cmms, Format62(params_.Cmms * 1000));
 }
 
 void ParameterForm::RecomputeRrms() {
-    if (params_.Rms != 0) params_.Rrms = (params_.Bl * params_.Bl) / params_.Rms;
+    RefreshRrms(params_);
     Show(D::Rrms, Format62(params_.Rrms * 1));
 }
 
 void ParameterForm::RecomputeBox() {
-    if (params_.Sd != 0) params_.Cbx = ((params_.Vbx / params_.Sd) / params_.Sd) * 7.14e-6;
+    RefreshBox(params_);
     Show(D::Cbx, Format62(params_.Cbx * 1000));
-    params_.Lcbx = (params_.Bl * params_.Cbx) * params_.Bl;
     Show(D::Lcbx, Format62(params_.Lcbx * 1000));
 }
 
 void ParameterForm::RecomputeRrbx() {
-    if (params_.Rbx != 0) params_.Rrbx = (params_.Bl * params_.Bl) / params_.Rbx;
+    RefreshRrbx(params_);
     Show(D::Rrbx, Format62(params_.Rrbx * 1));
 }
 
@@ -139,12 +139,11 @@ void ParameterForm::UpdateSpeakerBoxValues() {
 
 void ParameterForm::UpdateCompensatorValues() {
     ParameterSet& p = params_;
-    p.Lgy = p.Rgy1 * p.Cgy * p.Rgy2;
+    RefreshCompensator(p);
     Show(D::Lgy, Format62(p.Lgy));
     if (p.Lgy == 0) return;
     if (p.Cco1 == 0) return;
     if (p.Rco1 + p.Rgy1 == 0) return;
-    p.DipFreq = 1 / (2 * kPi * std::sqrt(p.Cco1 * p.Lgy));
     Show(D::DipFreq, Format62(p.DipFreq));
     const double qcomp = std::sqrt(p.Lgy / p.Cco1) / (p.Rco1 + p.Rgy1);
     Show(D::Qcomp, Format53(qcomp));
