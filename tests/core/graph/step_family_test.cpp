@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/graph/extra_traces.h"
+#include "core/graph/plot_curves.h"
+#include "core/graph/recording_canvas.h"
+#include "core/graph/step_family.h"
+
+namespace korvanel {
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+TEST(StepFamilyGraph, StepColoursRunFromDimToFull) {
+    struct Case {
+        std::uint32_t rgb;
+        bool white;
+        std::size_t index, count;
+        std::uint32_t expected_rgb;
+    };
+    const Case cases[] = {
+        {0xFF0000, false, 0, 3, 0x400000},  // 255 × 0.25 = 63.75
+        {0xFF0000, false, 1, 3, 0x9F0000},  // 255 × 0.625 = 159.375
+        {0xFF0000, false, 2, 3, 0xFF0000},  // the last step at full strength
+        {0xFF0000, true, 0, 3, 0xFFBFBF},   // 255 × 0.75 = 191.25 toward white
+        {0x204060, true, 0, 2, 0xC7CFD7},  // 32 + 223 × 0.75 = 199.25, ...
+        {0x123456, false, 0, 1, 0x123456},  // a single step is not dimmed
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(StepColor(ColorFromRgb(c.rgb), c.white, c.index, c.count), ColorFromRgb(c.expected_rgb))
+            << std::hex << c.rgb << " " << c.white << " " << c.index << "/" << c.count;
+    }
+}
+
+// Three steps of a flat Spl at different levels, phases not drawn (NaN).
+std::vector<CurveStore> FlatSteps(std::initializer_list<double> levels) {
+    std::vector<CurveStore> steps(levels.size());
+    std::size_t i = 0;
+    for (double level : levels) {
+        for (auto& phase : steps[i].phase) phase.fill(kNaN);
+        for (auto& amplitude : steps[i].amplitude) amplitude.fill(kNaN);
+        steps[i].Amp(Curve::Spl).fill(level);
+        ++i;
+    }
+    return steps;
+}
+
+ShownCurves SplOnly() {
+    ShownCurves show{};
+    show[static_cast<std::size_t>(Curve::Spl)] = true;
+    return show;
+}
+
+TEST(StepFamilyGraph, EachStepInItsShadeUnderTheLiveCurve) {
+    const std::vector<CurveStore> steps = FlatSteps({60, 70, 80});
+    auto live = std::make_unique<CurveStore>(FlatSteps({90})[0]);
+    const TraceColors colors = DefaultTraceColors();
+    const Color full = colors.slot[static_cast<std::size_t>(Curve::Spl)];
+    GraphScales scales(kDefaultScalePositions);
+    RecordingCanvas canvas;
+    PlotCurves(canvas, scales, *live, 10, 2, SplOnly(), colors, {}, nullptr, {}, {}, steps);
+
+    // The lines of each shade lie on one level, a level of their own, in step order.
+    std::vector<Color> shades;
+    for (std::size_t i = 0; i < steps.size(); ++i) shades.push_back(StepColor(full, false, i, steps.size()));
+    std::vector<std::set<int>> levels(steps.size());
+    std::vector<std::size_t> last_at(steps.size(), 0);
+    const auto& lines = canvas.Lines();
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        for (std::size_t i = 0; i + 1 < steps.size(); ++i) {
+            if (lines[k].color != shades[i]) continue;
+            levels[i].insert(lines[k].y1);
+            levels[i].insert(lines[k].y2);
+            last_at[i] = k;
+        }
+    }
+    ASSERT_EQ(levels[0].size(), 1u);
+    ASSERT_EQ(levels[1].size(), 1u);
+    EXPECT_GT(*levels[0].begin(), *levels[1].begin());  // 60 dB below 70 dB
+    EXPECT_LT(last_at[0], last_at[1]);
+    // The last step and then the live curve at full strength, the live one last.
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().color, full);
+    std::set<int> full_levels;
+    for (std::size_t k = last_at[1]; k < lines.size(); ++k) {
+        if (lines[k].color == full) full_levels.insert(lines[k].y1);
+    }
+    EXPECT_EQ(full_levels.size(), 2u);
+    EXPECT_LT(lines.back().y1, *levels[1].begin());  // 90 dB above them all
+    EXPECT_EQ(canvas.CurrentPenWidth(), 1);
+}
+
+TEST(StepFamilyGraph, ShownExtraCurvesAreDrawnPerStepTwoPixelsWide) {
+    std::vector<CurveStore> steps = FlatSteps({60, 70});
+    for (CurveStore& s : steps) s.extra.Amp(ExtraCurve::GroupDelay).fill(5);
+    ShownExtras extras{};
+    extras[static_cast<std::size_t>(ExtraCurve::GroupDelay)] = true;
+    extras[static_cast<std::size_t>(ExtraCurve::MaxSpl)] = true;  // no limit: nothing to draw
+    GraphScales scales(kDefaultScalePositions);
+    RecordingCanvas canvas;
+    DrawStepFamily(canvas, scales, steps, ShownCurves{}, DefaultTraceColors(), extras);
+    std::set<Color> colors;
+    for (const DrawnLine& l : canvas.Lines()) {
+        EXPECT_EQ(l.width, 2);
+        colors.insert(l.color);
+    }
+    EXPECT_EQ(colors, (std::set<Color>{StepColor(ExtraCurveColor(ExtraCurve::GroupDelay), false, 0, 2),
+                                       StepColor(ExtraCurveColor(ExtraCurve::GroupDelay), false, 1, 2)}));
+    EXPECT_EQ(canvas.CurrentPenWidth(), 1);
+}
+
+TEST(StepFamilyGraph, ReadoutListsEveryStepPerShownCurve) {
+    std::vector<CurveStore> steps = FlatSteps({88.123, 91.5});
+    steps[0].extra.Amp(ExtraCurve::GroupDelay)[7] = 12.345;
+    steps[1].extra.Amp(ExtraCurve::GroupDelay)[7] = 9.5;
+    const std::vector<std::string> labels{"Vbx 30 dm3", "Vbx 40 dm3"};
+    ShownExtras extras{};
+    extras[static_cast<std::size_t>(ExtraCurve::GroupDelay)] = true;
+    const TraceColors colors = DefaultTraceColors();
+    const auto lines = StepFamilyReadout(steps, labels, 7, SplOnly(), colors, true, extras);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0].text, "Vbx 30 dm3: 88.12 dB");
+    EXPECT_EQ(lines[1].text, "Vbx 40 dm3: 91.5 dB");
+    EXPECT_EQ(lines[2].text, "Vbx 30 dm3: 12.35 ms");
+    EXPECT_EQ(lines[3].text, "Vbx 40 dm3: 9.5 ms");
+    const Color spl = colors.slot[static_cast<std::size_t>(Curve::Spl)];
+    EXPECT_EQ(lines[0].color, StepColor(spl, true, 0, 2));
+    EXPECT_EQ(lines[1].color, spl);
+    EXPECT_TRUE(StepFamilyReadout(steps, labels, -1, SplOnly(), colors, true, extras).empty());
+    EXPECT_TRUE(StepFamilyReadout(steps, labels, 1001, SplOnly(), colors, true, extras).empty());
+}
+
+}  // namespace
+}  // namespace korvanel
