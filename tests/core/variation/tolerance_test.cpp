@@ -1,0 +1,208 @@
+#include "core/variation/tolerance_analysis.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "core/form/memory_fields.h"
+#include "core/form/parameter_form.h"
+#include "core/model/sweep.h"
+
+namespace korvanel {
+namespace {
+
+using F = InputField;
+
+ParameterSet DefaultDesign() {
+    ParameterForm form;
+    MemoryInputFields fields(form);
+    form.WriteDefaults(fields);
+    return form.Params();
+}
+
+// Nothing toleranced but what the test sets.
+ToleranceTable Only(F f, double percent) {
+    ToleranceTable t;
+    t.SetClass(ToleranceClass::Resistor, 0);
+    t.SetClass(ToleranceClass::Capacitor, 0);
+    t.SetValue(f, percent);
+    return t;
+}
+
+ToleranceRequest Request(const ToleranceTable& table, std::size_t samples) {
+    ToleranceRequest r;
+    r.design = DefaultDesign();
+    r.settings = SettingsForRange(kDefaultRangeIndex, true, true, true);
+    r.table = table;
+    r.samples = samples;
+    r.band_low = 10;
+    r.band_high = 1000;
+    return r;
+}
+
+std::unique_ptr<CurveStore> SweepScaled(const ParameterSet& design, const SweepSettings& s, F f, double factor) {
+    ParameterSet p = design;
+    p.Input(f) *= factor;
+    ParameterForm form;  // the derived values as the form computes them
+    form.MutableParams() = p;
+    form.RecomputeAll();
+    auto c = std::make_unique<CurveStore>();
+    SweepCurves(form.Params(), s, *c);
+    return c;
+}
+
+TEST(ToleranceTable, ClassesDefaultsOverridesAndDriverSpreads) {
+    struct Case {
+        F f;
+        ToleranceClass c;
+        double percent;
+    };
+    const Case cases[] = {{F::Rco1, ToleranceClass::Resistor, 1},  {F::Rzo2, ToleranceClass::Resistor, 1},
+                          {F::Cgy, ToleranceClass::Capacitor, 5},  {F::Lzo1, ToleranceClass::Capacitor, 5},
+                          {F::Cms, ToleranceClass::Driver, 0},     {F::Le, ToleranceClass::Driver, 0},
+                          {F::Vbx, ToleranceClass::Box, 0},        {F::Rbx, ToleranceClass::Box, 0}};
+    ToleranceTable t;
+    for (const auto& c : cases) {
+        EXPECT_EQ(ClassOf(c.f), c.c) << Info(c.f).name;
+        EXPECT_EQ(t.Percent(c.f), c.percent) << Info(c.f).name;
+    }
+    t.SetClass(ToleranceClass::Resistor, 2);
+    t.SetValue(F::Rco1, 0.5);
+    EXPECT_EQ(t.Percent(F::Rco1), 0.5);
+    EXPECT_EQ(t.Percent(F::Rco2), 2);
+    t.UseDriverSpreads();
+    EXPECT_EQ(t.Percent(F::Cms), 15);
+    EXPECT_EQ(t.Percent(F::Rms), 15);
+    EXPECT_EQ(t.Percent(F::Bl), 5);
+    EXPECT_EQ(t.Percent(F::Le), 0);
+    EXPECT_EQ(t.Percent(F::InputLevel), 0);
+    EXPECT_FALSE(Only(F::Rco1, 0).Any());
+}
+
+// The sampled values themselves: their percentiles against the closed forms
+// of the two distributions, within sampling error.
+TEST(ToleranceSampling, PercentilesOfASampledValueMatchTheDistribution) {
+    const ParameterSet design = DefaultDesign();
+    const double t = 0.10;
+    struct Case {
+        ToleranceDistribution d;
+        double p, expected;  // relative deviation at quantile p
+    };
+    const double z95 = 1.6448536269514722;
+    const Case cases[] = {{ToleranceDistribution::Uniform, 0.05, -0.9 * t}, {ToleranceDistribution::Uniform, 0.5, 0},
+                          {ToleranceDistribution::Uniform, 0.95, 0.9 * t},  {ToleranceDistribution::Gauss, 0.05, -z95 * t / 3},
+                          {ToleranceDistribution::Gauss, 0.5, 0},           {ToleranceDistribution::Gauss, 0.95, z95 * t / 3}};
+    for (const auto& c : cases) {
+        std::vector<double> rel;
+        for (std::uint64_t i = 0; i < 20000; ++i) {
+            const ParameterSet p = SampleDesign(design, Only(F::Cms, 10), 7, i, c.d);
+            rel.push_back(p.Cms / design.Cms - 1);
+            EXPECT_EQ(p.Mms, design.Mms);
+            EXPECT_DOUBLE_EQ(p.Lcms, p.Bl * p.Cms * p.Bl);  // derived values follow
+        }
+        EXPECT_NEAR(Percentile(rel, c.p), c.expected, 0.004) << c.p;
+    }
+}
+
+TEST(ToleranceStatistics, PercentileAndWilsonInterval) {
+    std::vector<double> v{5, 1, 4, 2, 3};
+    EXPECT_DOUBLE_EQ(Percentile(v, 0.0), 1);
+    EXPECT_DOUBLE_EQ(Percentile(v, 0.5), 3);
+    EXPECT_DOUBLE_EQ(Percentile(v, 0.9), 4.6);
+    EXPECT_DOUBLE_EQ(Percentile(v, 1.0), 5);
+    const YieldResult y = WilsonYield(8, 10);
+    EXPECT_DOUBLE_EQ(y.yield, 0.8);
+    EXPECT_NEAR(y.low, 0.4902, 1e-4);
+    EXPECT_NEAR(y.high, 0.9433, 1e-4);
+    EXPECT_NEAR(WilsonYield(10, 10).high, 1.0, 1e-12);
+    EXPECT_NEAR(WilsonYield(10, 10).low, 0.7225, 1e-4);
+    EXPECT_EQ(WilsonYield(0, 10).low, 0.0);
+}
+
+// One value within +-10 %, many uniform samples: the samples' extremes reach
+// the envelope of the curves swept across that range, and never pass it.
+TEST(ToleranceAnalysis, OneValueSpreadFillsTheEnvelopeOfItsRange) {
+    ToleranceRequest r = Request(Only(F::Cms, 10), 2000);
+    r.curves = {Curve::Spl, Curve::ZspkrInBox};
+    TaskRunner runner(2);
+    ToleranceResult out;
+    ASSERT_TRUE(RunTolerance(r, runner, out));
+    ASSERT_EQ(out.spreads.size(), 2u);
+    for (const auto& s : out.spreads) {
+        Samples lo, hi;
+        lo.fill(INFINITY);
+        hi.fill(-INFINITY);
+        for (int k = 0; k <= 80; ++k) {
+            const auto c = SweepScaled(r.design, r.settings, F::Cms, 0.9 + 0.2 * k / 80.0);
+            for (std::size_t i = 0; i < kSweepPoints; ++i) {
+                lo[i] = std::min(lo[i], c->Amp(s.curve)[i]);
+                hi[i] = std::max(hi[i], c->Amp(s.curve)[i]);
+            }
+        }
+        for (std::size_t i = 0; i < kSweepPoints; i += 10) {
+            const double span = hi[i] - lo[i] + 1e-12;
+            EXPECT_GE(s.amplitude.min[i], lo[i] - 1e-9 * std::fabs(lo[i])) << i;
+            EXPECT_LE(s.amplitude.max[i], hi[i] + 1e-9 * std::fabs(hi[i])) << i;
+            EXPECT_LT(s.amplitude.min[i] - lo[i], 0.02 * span) << i;
+            EXPECT_LT(hi[i] - s.amplitude.max[i], 0.02 * span) << i;
+            EXPECT_LE(s.amplitude.p5[i], s.amplitude.p50[i]);
+            EXPECT_LE(s.amplitude.p50[i], s.amplitude.p95[i]);
+        }
+    }
+}
+
+TEST(ToleranceAnalysis, SensitivitiesAreFiniteDifferencesRankedLargestFirst) {
+    ToleranceTable t;
+    t.UseDriverSpreads();
+    const ToleranceRequest r = Request(t, 0);
+    TaskRunner runner(2);
+    const auto ranked = RankSensitivities(r, runner);
+    const auto nominal = SweepScaled(r.design, r.settings, F::Re, 1.0);
+    const Samples& f = nominal->Amp(Curve::Spl);  // only for its size
+    ASSERT_GE(ranked.size(), 5u);
+    for (std::size_t k = 0; k < ranked.size(); ++k) {
+        if (k > 0) {
+            EXPECT_GE(std::fabs(ranked[k - 1].db_per_percent), std::fabs(ranked[k].db_per_percent));
+        }
+        const auto up = SweepScaled(r.design, r.settings, ranked[k].value, 1.01);
+        double worst = 0;
+        for (std::size_t i = 0; i < f.size(); ++i) {
+            const double freq = SweepFrequency(r.settings.freq_low, r.settings.decade_count, static_cast<int>(i));
+            if (freq < r.band_low || freq > r.band_high) continue;
+            const double d = up->Amp(Curve::Spl)[i] - nominal->Amp(Curve::Spl)[i];
+            if (std::fabs(d) > std::fabs(worst)) worst = d;
+        }
+        EXPECT_NEAR(ranked[k].db_per_percent, worst, 1e-9) << Info(ranked[k].value).name;
+    }
+}
+
+TEST(ToleranceAnalysis, SameSeedSameResultWithOneOrTwoThreadsAndCancelLeavesOutputAlone) {
+    ToleranceRequest r = Request(ToleranceTable(), 64);
+    r.table.UseDriverSpreads();
+    r.distribution = ToleranceDistribution::Gauss;
+    r.curves = {Curve::Spl};
+    r.yield_db = 0.3;
+    TaskRunner one(1), two(2);
+    ToleranceResult a, b;
+    ASSERT_TRUE(RunTolerance(r, one, a));
+    ASSERT_TRUE(RunTolerance(r, two, b));
+    EXPECT_EQ(a.spreads[0].amplitude.p95, b.spreads[0].amplitude.p95);
+    EXPECT_EQ(a.spreads[0].phase.min, b.spreads[0].phase.min);
+    EXPECT_EQ(a.yield.passed, b.yield.passed);
+    EXPECT_GT(a.yield.passed, 0u);
+    EXPECT_LT(a.yield.passed, 64u);
+    r.seed += 1;
+    ToleranceResult c;
+    ASSERT_TRUE(RunTolerance(r, two, c));
+    EXPECT_NE(a.spreads[0].amplitude.p95, c.spreads[0].amplitude.p95);
+
+    ToleranceResult kept = a;
+    EXPECT_FALSE(RunTolerance(r, two, kept, {}, [] { return true; }));
+    EXPECT_EQ(kept.spreads[0].amplitude.p50, a.spreads[0].amplitude.p50);
+    EXPECT_EQ(kept.yield.passed, a.yield.passed);
+}
+
+}  // namespace
+}  // namespace korvanel
