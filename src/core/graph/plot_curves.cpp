@@ -3,6 +3,7 @@
 #include "core/graph/extra_traces.h"
 #include "core/graph/measurement_traces.h"
 #include "core/graph/reference_curves.h"
+#include "core/graph/step_family.h"
 #include "core/graph/trace_drawing.h"
 
 namespace korvanel {
@@ -10,9 +11,11 @@ namespace korvanel {
 GraphWindowFrame PlotCurves(Canvas& canvas, GraphScales& scales, const CurveStore& curves, std::int32_t freq_low,
                             std::int32_t decades, const ShownCurves& show, const TraceColors& colors,
                             std::string_view window_title, const ReferenceCurves* reference,
-                            std::span<const Measurement> measurements, const ShownExtras& extras) {
+                            std::span<const Measurement> measurements, const ShownExtras& extras,
+                            std::span<const CurveStore> family) {
     GraphWindowFrame frame = DrawLogGrid(canvas, scales, freq_low, decades, window_title);
     if (reference != nullptr) DrawReference(canvas, scales, *reference, freq_low, decades, show, colors, extras);
+    if (!family.empty()) DrawStepFamily(canvas, scales, family, show, colors, extras);
     constexpr std::int32_t kLastIndex = static_cast<std::int32_t>(kSweepPoints) - 1;
     for (std::size_t slot = 0; slot < kCurveCount; ++slot) {
         if (!show[slot]) continue;

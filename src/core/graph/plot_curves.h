@@ -14,7 +14,8 @@
 // slot order its amplitude trace (solid) and phase trace (dashed) in the
 // slot's colour, so slot 12 ends up on top; then the limit lines and the
 // shown extra curves (core/graph/extra_traces.h). A held reference design goes
-// between the grid and the live traces; measurements go over the traces,
+// between the grid and the live traces, and a stepped value's family
+// (core/graph/step_family.h) after it, also under the live traces; measurements go over the traces,
 // measurement i in MeasurementColor(i) (core/graph/measurement_traces.h), at
 // most kMaxMeasurements of them. There is no partial redraw.
 namespace korvanel {
@@ -26,6 +27,7 @@ struct ReferenceCurves;  // core/graph/reference_curves.h
 GraphWindowFrame PlotCurves(Canvas& canvas, GraphScales& scales, const CurveStore& curves, std::int32_t freq_low,
                             std::int32_t decades, const ShownCurves& show, const TraceColors& colors,
                             std::string_view window_title = {}, const ReferenceCurves* reference = nullptr,
-                            std::span<const Measurement> measurements = {}, const ShownExtras& extras = {});
+                            std::span<const Measurement> measurements = {}, const ShownExtras& extras = {},
+                            std::span<const CurveStore> family = {});
 
 }  // namespace korvanel
