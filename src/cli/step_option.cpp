@@ -1,0 +1,154 @@
+#include "step_option.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "cli_options.h"
+#include "core/model/curve_quantity.h"
+#include "core/model/frequency_grid.h"
+#include "core/text/number_text.h"
+#include "core/text/significant_text.h"
+
+namespace korvanel::cli {
+
+namespace {
+
+constexpr int kDigits = 9;
+
+std::vector<std::string> SplitColons(const std::string& s) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t colon = s.find(':', start);
+        parts.push_back(s.substr(start, colon == std::string::npos ? std::string::npos : colon - start));
+        if (colon == std::string::npos) return parts;
+        start = colon + 1;
+    }
+}
+
+bool ParseEnd(const std::string& text, double& out) {
+    return ParseNumberToken(text, true, out) && std::isfinite(out);
+}
+
+std::string Fail(const std::string& value, const std::string& why) {
+    std::string text = "--step ";
+    text += value;
+    text += ": ";
+    text += why;
+    return text;
+}
+
+std::string ColumnUnit(std::string_view unit) {
+    std::string u(unit);
+    for (char& ch : u) {
+        if (ch == '/') ch = '_';
+    }
+    return u;
+}
+
+void AppendColumns(std::string& text, std::string_view curve, std::string_view unit, bool prefixed,
+                   const StepFamily& family) {
+    for (double v : family.values) {
+        text += ',';
+        if (prefixed) {
+            text += curve;
+            text += ':';
+        }
+        text += StepTargetName(family.target);
+        text += '=';
+        text += FormatRoundTrip(v);
+        text += '_';
+        text += ColumnUnit(unit);
+    }
+}
+
+}  // namespace
+
+bool ParseStepOption(const std::string& value, StepRequest& out, std::string& error) {
+    const std::size_t eq = value.find('=');
+    if (eq == std::string::npos) {
+        error = "--step expects NAME=FROM:TO:N or NAME=FROM:TO:N:log, got '" + value + "'";
+        return false;
+    }
+    StepRequest r;
+    const std::string name = value.substr(0, eq);
+    if (!FindStepTarget(name, r.target)) {
+        error = Fail(value, "unknown name '" + name + "' (a field as --set names it, or one of " + LimitNameList() + ")");
+        return false;
+    }
+    const std::vector<std::string> parts = SplitColons(value.substr(eq + 1));
+    if (parts.size() < 3 || parts.size() > 4 || (parts.size() == 4 && parts[3] != "log")) {
+        error = Fail(value, "expected FROM:TO:N or FROM:TO:N:log");
+        return false;
+    }
+    if (!ParseEnd(parts[0], r.from) || !ParseEnd(parts[1], r.to)) {
+        error = Fail(value, "FROM and TO must be numbers");
+        return false;
+    }
+    const char* first = parts[2].data();
+    const char* last = first + parts[2].size();
+    const auto res = std::from_chars(first, last, r.count);
+    if (res.ec != std::errc() || res.ptr != last || parts[2].empty()) r.count = 0;
+    r.log = parts.size() == 4;
+    if (r.target.is_limit && (r.from < 0 || r.to < 0)) {
+        error = Fail(value, "a limit is not below 0 (0: not set)");
+        return false;
+    }
+    if (const std::string problem = StepRequestProblem(r); !problem.empty()) {
+        error = Fail(value, problem);
+        return false;
+    }
+    out = r;
+    return true;
+}
+
+bool CheckStepExports(const std::vector<CurveExportRequest>& exports, std::string& error) {
+    for (const CurveExportRequest& e : exports) {
+        if (e.format == ExportFormat::Csv) continue;
+        error = "--export " + e.path + ": with --step the curves are written one column per step, to a .csv file only";
+        return false;
+    }
+    return true;
+}
+
+std::string FormatStepCsv(const CurveExportRequest& request, const std::vector<ExtraCurve>& extras,
+                          const StepFamily& family, const SweepSettings& settings) {
+    const bool prefixed = request.curves.size() + extras.size() > 1;
+    std::string text = "f_Hz";
+    for (Curve c : request.curves) AppendColumns(text, CurveName(c), QuantityOf(c).unit, prefixed, family);
+    for (ExtraCurve c : extras) AppendColumns(text, Info(c).name, Info(c).unit, prefixed, family);
+    text += '\n';
+    for (std::size_t i = 0; i < kSweepPoints; ++i) {
+        text += FormatSignificant(SweepFrequency(settings.freq_low, settings.decade_count, static_cast<int>(i)),
+                                  kDigits, true);
+        for (Curve c : request.curves) {
+            for (const CurveStore& step : family.steps) {
+                text += ',';
+                text += FormatSignificant(PhysicalAmplitude(c, step.Amp(c)[i]), kDigits, true);
+            }
+        }
+        for (ExtraCurve c : extras) {
+            for (const CurveStore& step : family.steps) {
+                text += ',';
+                text += FormatSignificant(step.extra.Amp(c)[i], kDigits, true);
+            }
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+std::string StepUsageText() {
+    return "  --step NAME=FROM:TO:N[:log]\n"
+           "                    step one value from FROM to TO in N steps (2 to 50), evenly\n"
+           "                    or, with :log, evenly in log(value) (both ends above 0): a\n"
+           "                    field as --set names it (InputLevel too) or a limit as\n"
+           "                    --limit names it, in the same unit. --export CURVE=FILE.csv\n"
+           "                    then writes f_Hz and one amplitude column per step, headed\n"
+           "                    NAME=VALUE_UNIT (CURVE:NAME=VALUE_UNIT with several curves);\n"
+           "                    --png and --svg draw every step of the shown curves under\n"
+           "                    the design's, from dim (FROM) to full (TO). --csv, --headroom\n"
+           "                    and --write-param keep to the design itself\n";
+}
+
+}  // namespace korvanel::cli

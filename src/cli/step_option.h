@@ -1,0 +1,36 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "core/model/frequency_range.h"
+#include "core/variation/step_family.h"
+#include "core/variation/step_request.h"
+
+// --step NAME=FROM:TO:N[:log]: one value of the design stepped through a
+// range, the curves computed once per step.
+namespace korvanel::cli {
+
+struct CurveExportRequest;  // cli_options.h
+
+// Checks "NAME=FROM:TO:N[:log]" whole: NAME a field (as --set names it, InputLevel
+// too) or a limit (as --limit names it), FROM and TO numbers in its display unit
+// (a limit's not below 0), N a whole number of steps from 2 to 50, ":log" for
+// logarithmic spacing (both ends above 0). On a usage error returns false with
+// a one-line message in `error`.
+bool ParseStepOption(const std::string& value, StepRequest& out, std::string& error);
+
+// A step's exports are tables, one column per step: only .csv files take them.
+bool CheckStepExports(const std::vector<CurveExportRequest>& exports, std::string& error);
+
+// The .csv text of one --export for the family: "f_Hz", then for each curve and
+// each step the amplitude in physical units, headed "<NAME>=<value>_<unit>"
+// ("Vbx=30_dB"; the value in the shortest text that reads back exactly, '/' in the
+// unit as '_'), each prefixed "<CURVE>:" when the file holds more than one curve
+// ("Spl:Vbx=30_dB"). Numbers with 9 significant digits.
+std::string FormatStepCsv(const CurveExportRequest& request, const std::vector<ExtraCurve>& extras,
+                          const StepFamily& family, const SweepSettings& settings);
+
+// The option's lines of the help.
+std::string StepUsageText();
+
+}  // namespace korvanel::cli
