@@ -1,0 +1,58 @@
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "core/form/memory_fields.h"
+#include "core/form/parameter_form.h"
+#include "core/model/sweep.h"
+#include "core/variation/tolerance_analysis.h"
+
+namespace {
+
+korvanel::ToleranceRequest AllNetworks(std::size_t samples) {
+    using namespace korvanel;
+    ParameterForm form;
+    MemoryInputFields fields(form);
+    form.WriteDefaults(fields);
+    ToleranceRequest r;
+    r.design = form.Params();
+    r.settings.use_compensator = r.settings.use_low_up = r.settings.use_zobel = true;
+    r.table.UseDriverSpreads();
+    r.samples = samples;
+    r.curves = {Curve::Spl};
+    r.yield_db = 1.0;
+    r.band_low = 20;
+    r.band_high = 200;
+    return r;
+}
+
+// One sweep with every network in: 1000 of them are what the tolerance run
+// below would cost on one core with nothing else to do.
+void BM_OneSweep(benchmark::State& state) {
+    using namespace korvanel;
+    const ToleranceRequest r = AllNetworks(1);
+    auto curves = std::make_unique<CurveStore>();
+    Sweeper sweeper;
+    for (auto _ : state) {
+        sweeper.Sweep(r.design, r.settings, *curves);
+        benchmark::DoNotOptimize(curves->amplitude[0][500]);
+    }
+}
+BENCHMARK(BM_OneSweep)->Unit(benchmark::kMicrosecond);
+
+// 1000 samples of the full sweep, the Spl's spread kept and the yield counted,
+// on 1 and on 2 workers: against 1000 x BM_OneSweep, the cost of sampling,
+// of the statistics and of the pool.
+void BM_ToleranceRun(benchmark::State& state) {
+    using namespace korvanel;
+    const ToleranceRequest r = AllNetworks(1000);
+    TaskRunner runner(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        ToleranceResult out;
+        RunTolerance(r, runner, out);
+        benchmark::DoNotOptimize(out.yield.passed);
+    }
+}
+BENCHMARK(BM_ToleranceRun)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
