@@ -71,57 +71,70 @@ bool RunTolerance(const ToleranceRequest& request, TaskRunner& runner, Tolerance
     sweeper.Sweep(nominal_design, request.settings, *nominal);
     const Samples freq = sweeper.Frequencies();
 
-    // Sample-major rows: sample i writes only its own rows.
-    std::vector<double> amp(n * kept * kSweepPoints);
-    std::vector<double> phase(n * kept * kSweepPoints);
-    std::vector<unsigned char> passed(n, 0);
-    const bool with_yield = request.yield_db > 0.0;
-    const bool done = runner.RunIndexed(
-        n,
-        [&](std::size_t i) {
-            const ParameterSet p =
-                SampleDesign(request.design, request.table, request.seed, i, request.distribution);
-            auto curves = std::make_unique<CurveStore>();
-            Sweeper own;
-            own.Sweep(p, request.settings, *curves);
-            for (std::size_t c = 0; c < kept; ++c) {
-                const Curve curve = request.curves[c];
-                double* a = &amp[(i * kept + c) * kSweepPoints];
-                double* ph = &phase[(i * kept + c) * kSweepPoints];
-                for (std::size_t k = 0; k < kSweepPoints; ++k) {
-                    a[k] = curves->Amp(curve)[k];
-                    ph[k] = WrapDeg(curves->Phase(curve)[k] - nominal->Phase(curve)[k]);
-                }
-            }
-            if (with_yield) {
-                bool ok = true;
-                for (std::size_t k = 0; k < kSweepPoints && ok; ++k) {
-                    if (!InBand(freq[k], request.band_low, request.band_high)) continue;
-                    ok = std::fabs(curves->Amp(Curve::Spl)[k] - nominal->Amp(Curve::Spl)[k]) <= request.yield_db;
-                }
-                passed[i] = ok ? 1 : 0;
-            }
-        },
-        progress, cancel);
-    if (!done) return false;
-
     ToleranceResult result;
     result.freq = freq;
-    std::vector<double> column(n);
-    for (std::size_t c = 0; c < kept; ++c) {
-        const Curve curve = request.curves[c];
+    for (const Curve curve : request.curves) {
         CurveSpreads s{curve, {}, {}};
         s.amplitude.nominal = nominal->Amp(curve);
         s.phase.nominal = nominal->Phase(curve);
-        if (n > 0) {
-            for (std::size_t k = 0; k < kSweepPoints; ++k) {
-                for (std::size_t i = 0; i < n; ++i) column[i] = amp[(i * kept + c) * kSweepPoints + k];
-                Summarise(column, k, 0.0, s.amplitude);
-                for (std::size_t i = 0; i < n; ++i) column[i] = phase[(i * kept + c) * kSweepPoints + k];
-                Summarise(column, k, s.phase.nominal[k], s.phase);
-            }
-        }
         result.spreads.push_back(s);
+    }
+    // Every sample's values of every point are kept until its statistics are
+    // taken: within a memory budget, the cells (a curve's point) are taken a
+    // block at a time, the samples swept again for each block. They sweep to
+    // the same curves every time, so the blocks change no result.
+    const std::size_t total_cells = kept * kSweepPoints;
+    const std::size_t budget = request.memory_budget / (2 * sizeof(double) * std::max<std::size_t>(n, 1));
+    const std::size_t block = std::max<std::size_t>(1, std::min(total_cells, budget));
+    const std::size_t passes = std::max<std::size_t>(1, (total_cells + block - 1) / block);
+    std::vector<double> amp, phase;
+    std::vector<unsigned char> passed(n, 0);
+    const bool with_yield = request.yield_db > 0.0;
+    std::vector<double> column(n);
+    for (std::size_t pass = 0; pass < passes; ++pass) {
+        const std::size_t first = pass * block;
+        const std::size_t width = std::min(block, total_cells - std::min(first, total_cells));
+        amp.assign(n * width, 0.0);
+        phase.assign(n * width, 0.0);
+        const auto pass_progress = [&](std::size_t done, std::size_t count) {
+            if (progress) progress(pass * count + done, passes * count);
+        };
+        const bool done = runner.RunIndexed(
+            n,
+            [&](std::size_t i) {
+                const ParameterSet p =
+                    SampleDesign(request.design, request.table, request.seed, i, request.distribution);
+                auto curves = std::make_unique<CurveStore>();
+                Sweeper own;
+                own.Sweep(p, request.settings, *curves);
+                // Sample-major rows: sample i writes only its own row.
+                for (std::size_t w = 0; w < width; ++w) {
+                    const Curve curve = request.curves[(first + w) / kSweepPoints];
+                    const std::size_t k = (first + w) % kSweepPoints;
+                    amp[i * width + w] = curves->Amp(curve)[k];
+                    phase[i * width + w] = WrapDeg(curves->Phase(curve)[k] - nominal->Phase(curve)[k]);
+                }
+                if (with_yield && pass == 0) {
+                    bool ok = true;
+                    for (std::size_t k = 0; k < kSweepPoints && ok; ++k) {
+                        if (!InBand(freq[k], request.band_low, request.band_high)) continue;
+                        ok = std::fabs(curves->Amp(Curve::Spl)[k] - nominal->Amp(Curve::Spl)[k]) <=
+                             request.yield_db;
+                    }
+                    passed[i] = ok ? 1 : 0;
+                }
+            },
+            pass_progress, cancel);
+        if (!done) return false;
+        if (n == 0) continue;
+        for (std::size_t w = 0; w < width; ++w) {
+            CurveSpreads& s = result.spreads[(first + w) / kSweepPoints];
+            const std::size_t k = (first + w) % kSweepPoints;
+            for (std::size_t i = 0; i < n; ++i) column[i] = amp[i * width + w];
+            Summarise(column, k, 0.0, s.amplitude);
+            for (std::size_t i = 0; i < n; ++i) column[i] = phase[i * width + w];
+            Summarise(column, k, s.phase.nominal[k], s.phase);
+        }
     }
     if (with_yield) {
         std::size_t count = 0;

@@ -19,6 +19,9 @@
 namespace korvanel {
 
 inline constexpr std::size_t kMaxToleranceSamples = 100000;
+// What a run keeps of the samples' curves at a time, in bytes; beyond it the
+// curves' points are taken in blocks, the samples swept once per block.
+inline constexpr std::size_t kToleranceMemoryBudget = std::size_t{256} << 20;
 
 struct ToleranceRequest {
     ParameterSet design;
@@ -32,6 +35,7 @@ struct ToleranceRequest {
     double yield_db = 0.0;
     double band_low = 0.0;
     double band_high = 0.0;
+    std::size_t memory_budget = kToleranceMemoryBudget;
 };
 
 // The spread of one quantity at every point. For phases, the nominal plus the

@@ -198,6 +198,16 @@ TEST(ToleranceAnalysis, SameSeedSameResultWithOneOrTwoThreadsAndCancelLeavesOutp
     ASSERT_TRUE(RunTolerance(r, two, c));
     EXPECT_NE(a.spreads[0].amplitude.p95, c.spreads[0].amplitude.p95);
 
+    // A budget that holds 700 points at a time: the samples are swept twice,
+    // the result the same.
+    r.seed -= 1;
+    r.memory_budget = 700 * 2 * sizeof(double) * r.samples;
+    ToleranceResult blocks;
+    ASSERT_TRUE(RunTolerance(r, two, blocks));
+    EXPECT_EQ(blocks.spreads[0].amplitude.p5, a.spreads[0].amplitude.p5);
+    EXPECT_EQ(blocks.spreads[0].phase.max, a.spreads[0].phase.max);
+    EXPECT_EQ(blocks.yield.passed, a.yield.passed);
+
     ToleranceResult kept = a;
     EXPECT_FALSE(RunTolerance(r, two, kept, {}, [] { return true; }));
     EXPECT_EQ(kept.spreads[0].amplitude.p50, a.spreads[0].amplitude.p50);
