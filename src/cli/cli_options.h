@@ -8,6 +8,7 @@
 #include "fit_command.h"
 #include "limit_option.h"
 #include "optimize_command.h"
+#include "tolerance_option.h"
 #include "core/graph/graph_scales.h"
 #include "core/graph/trace_colors.h"
 #include "core/model/frequency_range.h"
@@ -46,6 +47,7 @@ struct Options {
     ShownCurves show{};  // none: the grid alone
     ShownExtras show_extras{};
     bool headroom = false;  // --headroom: print the headroom over the band
+    ToleranceOptions tolerance;  // --tolerance and its options: the spread over sampled designs
     bool white = false;
     ScalePositions scale = kDefaultScalePositions;
     bool help = false;

@@ -8,6 +8,7 @@
 
 #include "cli_options.h"
 #include "headroom_command.h"
+#include "tolerance_command.h"
 #include "core/files/base_name.h"
 #include "core/files/csv_export.h"
 #include "core/files/curve_export.h"
@@ -223,7 +224,7 @@ int Run(const korvanel::cli::Options& opt) {
         return 1;
     }
     const bool picture = !opt.png_path.empty() || !opt.svg_path.empty();
-    if (!opt.csv_path.empty() || !opt.exports.empty() || picture || opt.headroom) {
+    if (!opt.csv_path.empty() || !opt.exports.empty() || picture || opt.headroom || opt.tolerance.active) {
         const SweepSettings settings = SettingsForRange(static_cast<std::size_t>(opt.range_index),
                                                         opt.use_compensator, opt.use_low_up, opt.use_zobel);
         form.UpdateCompensatorValues();
@@ -233,7 +234,13 @@ int Run(const korvanel::cli::Options& opt) {
         ComputeExtraCurves(form.Params(), settings, limits, sweeper.Frequencies(), *curves);
         if (opt.headroom) cli::PrintHeadroom(opt, *curves, sweeper.Frequencies(), form.Params().InputLevel, std::cout);
         if (!opt.csv_path.empty() && !WriteCsv(opt.csv_path, *curves, settings)) return 1;
-        if (!WriteExports(opt, *curves, settings)) return 1;
+        if (opt.tolerance.active) {
+            // The exports then hold the spread over the sampled designs.
+            const int status = cli::RunToleranceCommand(opt, form.Params(), std::cout);
+            if (status != 0) return status;
+        } else if (!WriteExports(opt, *curves, settings)) {
+            return 1;
+        }
         std::unique_ptr<ReferenceCurves> reference;
         if (picture && reference_design) reference = SweepReference(*reference_design, settings, opt.reference_path);
         if (picture && !WritePictures(opt, *curves, settings, reference.get(), measurements)) return 1;
