@@ -6,7 +6,7 @@ TaskRunner::TaskRunner(std::size_t threads) : threads_(threads) {
     if (threads_ == 0) threads_ = std::thread::hardware_concurrency();
     if (threads_ == 0) threads_ = 1;
     // The calling thread works too, so the pool holds one worker less.
-    for (std::size_t i = 1; i < threads_; ++i) workers_.emplace_back([this] { Work(); });
+    for (std::size_t i = 1; i < threads_; ++i) workers_.emplace_back([this, i] { Work(i); });
 }
 
 TaskRunner::~TaskRunner() {
@@ -20,32 +20,38 @@ TaskRunner::~TaskRunner() {
 
 // Takes indices one by one until none is left or the job is cancelled; the
 // lock is held only while taking and counting.
-void TaskRunner::RunSome(std::unique_lock<std::mutex>& lock) {
+void TaskRunner::RunSome(std::unique_lock<std::mutex>& lock, std::size_t slot) {
     while (fn_ != nullptr && !cancelled_ && next_ < count_) {
         const std::size_t i = next_++;
         const auto* fn = fn_;
         lock.unlock();
-        (*fn)(i);
+        (*fn)(i, slot);
         lock.lock();
         ++finished_;
         done_.notify_all();
     }
 }
 
-void TaskRunner::Work() {
+void TaskRunner::Work(std::size_t slot) {
     std::unique_lock<std::mutex> lock(mutex_);
     std::size_t seen = generation_;
     for (;;) {
         wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
         if (stopping_) return;
         seen = generation_;
-        RunSome(lock);
+        RunSome(lock, slot);
     }
 }
 
 bool TaskRunner::RunIndexed(std::size_t count, const std::function<void(std::size_t)>& fn,
                             const std::function<void(std::size_t, std::size_t)>& progress,
                             const std::function<bool()>& cancel) {
+    return RunIndexedInSlots(count, [&fn](std::size_t i, std::size_t) { fn(i); }, progress, cancel);
+}
+
+bool TaskRunner::RunIndexedInSlots(std::size_t count, const std::function<void(std::size_t, std::size_t)>& fn,
+                                   const std::function<void(std::size_t, std::size_t)>& progress,
+                                   const std::function<bool()>& cancel) {
     std::lock_guard<std::mutex> job(job_mutex_);
     std::unique_lock<std::mutex> lock(mutex_);
     fn_ = &fn;
@@ -68,7 +74,7 @@ bool TaskRunner::RunIndexed(std::size_t count, const std::function<void(std::siz
         if (!cancelled_ && next_ < count_) {
             const std::size_t i = next_++;
             lock.unlock();
-            fn(i);
+            fn(i, 0);
             lock.lock();
             ++finished_;
         } else if (finished_ < next_) {

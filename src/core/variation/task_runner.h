@@ -30,10 +30,16 @@ public:
     bool RunIndexed(std::size_t count, const std::function<void(std::size_t)>& fn,
                     const std::function<void(std::size_t, std::size_t)>& progress = {},
                     const std::function<bool()>& cancel = {});
+    // The same with fn(i, slot): slot (0 .. ThreadCount() - 1) names the
+    // thread running it, so that a job can keep one set of working memory per
+    // thread instead of one per index.
+    bool RunIndexedInSlots(std::size_t count, const std::function<void(std::size_t, std::size_t)>& fn,
+                           const std::function<void(std::size_t, std::size_t)>& progress = {},
+                           const std::function<bool()>& cancel = {});
 
 private:
-    void Work();
-    void RunSome(std::unique_lock<std::mutex>& lock);
+    void Work(std::size_t slot);
+    void RunSome(std::unique_lock<std::mutex>& lock, std::size_t slot);
 
     std::size_t threads_;
     std::vector<std::thread> workers_;
@@ -41,7 +47,7 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable done_;
-    const std::function<void(std::size_t)>* fn_ = nullptr;
+    const std::function<void(std::size_t, std::size_t)>* fn_ = nullptr;
     std::size_t count_ = 0;
     std::size_t next_ = 0;
     std::size_t finished_ = 0;

@@ -91,6 +91,13 @@ bool RunTolerance(const ToleranceRequest& request, TaskRunner& runner, Tolerance
     std::vector<unsigned char> passed(n, 0);
     const bool with_yield = request.yield_db > 0.0;
     std::vector<double> column(n);
+    // One sweeper and one set of curves per thread, kept across samples.
+    std::vector<std::unique_ptr<Sweeper>> sweepers;
+    std::vector<std::unique_ptr<CurveStore>> stores;
+    for (std::size_t t = 0; t < runner.ThreadCount(); ++t) {
+        sweepers.push_back(std::make_unique<Sweeper>());
+        stores.push_back(std::make_unique<CurveStore>());
+    }
     for (std::size_t pass = 0; pass < passes; ++pass) {
         const std::size_t first = pass * block;
         const std::size_t width = std::min(block, total_cells - std::min(first, total_cells));
@@ -99,14 +106,13 @@ bool RunTolerance(const ToleranceRequest& request, TaskRunner& runner, Tolerance
         const auto pass_progress = [&](std::size_t done, std::size_t count) {
             if (progress) progress(pass * count + done, passes * count);
         };
-        const bool done = runner.RunIndexed(
+        const bool done = runner.RunIndexedInSlots(
             n,
-            [&](std::size_t i) {
+            [&](std::size_t i, std::size_t slot) {
                 const ParameterSet p =
                     SampleDesign(request.design, request.table, request.seed, i, request.distribution);
-                auto curves = std::make_unique<CurveStore>();
-                Sweeper own;
-                own.Sweep(p, request.settings, *curves);
+                CurveStore* curves = stores[slot].get();
+                sweepers[slot]->Sweep(p, request.settings, *curves);
                 // Sample-major rows: sample i writes only its own row.
                 for (std::size_t w = 0; w < width; ++w) {
                     const Curve curve = request.curves[(first + w) / kSweepPoints];

@@ -31,6 +31,21 @@ TEST(TaskRunner, RunsEveryIndexOnceWhateverTheThreadCountAndAcrossJobs) {
     }
 }
 
+TEST(TaskRunner, SlotsNameOneThreadEach) {
+    TaskRunner runner(3);
+    std::vector<std::atomic<int>> busy(runner.ThreadCount());
+    std::atomic<bool> clash{false};
+    std::vector<std::size_t> slot_of(500, 99);
+    ASSERT_TRUE(runner.RunIndexedInSlots(500, [&](std::size_t i, std::size_t slot) {
+        ASSERT_LT(slot, runner.ThreadCount());
+        if (busy[slot].fetch_add(1) != 0) clash = true;
+        slot_of[i] = slot;
+        busy[slot].fetch_sub(1);
+    }));
+    EXPECT_FALSE(clash.load());
+    for (const std::size_t s : slot_of) EXPECT_LT(s, runner.ThreadCount());
+}
+
 TEST(TaskRunner, CancelSkipsTheRestAndSaysSo) {
     TaskRunner runner(2);
     std::atomic<std::size_t> ran{0};
