@@ -172,10 +172,13 @@ std::vector<Sensitivity> RankSensitivities(const ToleranceRequest& request, Task
         Sweeper own;
         own.Sweep(p, request.settings, *curves);
         Sensitivity s{values[v], 0.0, 0.0};
+        bool any = false;
         for (std::size_t k = 0; k < kSweepPoints; ++k) {
             if (!InBand(freq[k], request.band_low, request.band_high)) continue;
             const double d = curves->Amp(Curve::Spl)[k] - nominal->Amp(Curve::Spl)[k];
-            if (std::fabs(d) > std::fabs(s.db_per_percent)) {
+            // A value that moves nothing is placed at the band's first point.
+            if (!any || std::fabs(d) > std::fabs(s.db_per_percent)) {
+                any = true;
                 s.db_per_percent = d;
                 s.freq = freq[k];
             }
