@@ -131,15 +131,27 @@ TEST(ToleranceAnalysis, OneValueSpreadFillsTheEnvelopeOfItsRange) {
     ASSERT_TRUE(RunTolerance(r, runner, out));
     ASSERT_EQ(out.spreads.size(), 2u);
     for (const auto& s : out.spreads) {
-        Samples lo, hi;
+        Samples lo, hi, plo, phi;
         lo.fill(INFINITY);
         hi.fill(-INFINITY);
+        plo.fill(INFINITY);
+        phi.fill(-INFINITY);
         for (int k = 0; k <= 80; ++k) {
             const auto c = SweepScaled(r.design, r.settings, F::Cms, 0.9 + 0.2 * k / 80.0);
             for (std::size_t i = 0; i < kSweepPoints; ++i) {
                 lo[i] = std::min(lo[i], c->Amp(s.curve)[i]);
                 hi[i] = std::max(hi[i], c->Amp(s.curve)[i]);
+                // The phase's spread is that of its difference to the nominal.
+                double d = std::remainder(c->Phase(s.curve)[i] - s.phase.nominal[i], 360.0);
+                if (d == -180.0) d = 180.0;
+                plo[i] = std::min(plo[i], s.phase.nominal[i] + d);
+                phi[i] = std::max(phi[i], s.phase.nominal[i] + d);
             }
+        }
+        for (std::size_t i = 0; i < kSweepPoints; i += 10) {
+            const double span = phi[i] - plo[i] + 1e-9;
+            EXPECT_NEAR(s.phase.min[i], plo[i], 0.02 * span + 1e-9) << i;
+            EXPECT_NEAR(s.phase.max[i], phi[i], 0.02 * span + 1e-9) << i;
         }
         for (std::size_t i = 0; i < kSweepPoints; i += 10) {
             const double span = hi[i] - lo[i] + 1e-12;
