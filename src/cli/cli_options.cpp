@@ -151,6 +151,11 @@ bool CheckCombinations(const Options& out, bool fit_tuned, bool fit_keep_given, 
         error = "--optimize reports on standard output, so --csv - cannot be used with it";
         return false;
     }
+    if (out.step_active && !CheckStepExports(out.exports, error)) return false;
+    if (out.step_active && out.tolerance.active) {
+        error = "--step and --tolerance each give --export files a meaning of their own: use one of them";
+        return false;
+    }
     if (!CheckToleranceOptions(out, error)) return false;
     const SweepSettings settings = SettingsForRange(static_cast<std::size_t>(out.range_index), out.use_compensator,
                                                     out.use_low_up, out.use_zobel);
@@ -183,6 +188,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
                 return false;
             }
             out.sets.emplace_back(f, value.substr(eq + 1));
+        } else if (Is(a, "--step")) {
+            if (!TakeValue(args, i, "--step", value, error)) return false;
+            if (!ParseStepOption(value, out.step, error)) return false;
+            out.step_active = true;
         } else if (IsToleranceOption(a)) {
             if (!TakeToleranceOption(args, i, out.tolerance, error)) return false;
         } else if (Is(a, "--limit")) {
@@ -286,7 +295,7 @@ std::string UsageText() {
            "                    NAME is one of\n"
            "                    Sd Bl Re Le Cms Mms Rms Vbx Rbx Rco1 Rco2 Cco1 Rgy1 Rgy2 Cgy\n"
            "                    Rlu1 Rlu2 Rlu3 Clu1 Rzo1 Lzo1 Czo1 Rzo2 Czo2 InputLevel\n") +
-           LimitUsageText() + DriverUsageText() + ToleranceUsageText() +
+           LimitUsageText() + StepUsageText() + DriverUsageText() + ToleranceUsageText() +
            std::string(
            "  --range LOW-HIGH  sweep range: 1-100, 1-1000 (default), 10-100, 10-1000,\n"
            "                    10-10000, 100-1000, 100-10000, 1000-10000\n"

@@ -9,6 +9,7 @@
 #include "limit_option.h"
 #include "optimize_command.h"
 #include "tolerance_option.h"
+#include "step_option.h"
 #include "core/graph/graph_scales.h"
 #include "core/graph/trace_colors.h"
 #include "core/model/frequency_range.h"
@@ -44,6 +45,8 @@ struct Options {
     std::vector<std::string> measurement_paths;  // measurement files drawn in the pictures, at most 4
     FitOptions fit;  // the fit run after --param and --set, before any output
     OptimizeOptions optimize;  // run after the fit, before any output
+    bool step_active = false;  // --step: the curves once per value of `step`
+    StepRequest step;
     ShownCurves show{};  // none: the grid alone
     ShownExtras show_extras{};
     bool headroom = false;  // --headroom: print the headroom over the band

@@ -25,6 +25,7 @@
 #include "core/model/limits.h"
 #include "core/model/sweep.h"
 #include "core/text/display_text.h"
+#include "core/variation/step_family.h"
 #include "render/picture_files.h"
 
 namespace {
@@ -33,14 +34,15 @@ namespace {
 // set it up, into the PNG and SVG files asked for.
 bool WritePictures(const korvanel::cli::Options& opt, const korvanel::CurveStore& curves,
                    const korvanel::SweepSettings& settings, const korvanel::ReferenceCurves* reference,
-                   std::span<const korvanel::Measurement> measurements) {
+                   std::span<const korvanel::Measurement> measurements,
+                   std::span<const korvanel::CurveStore> family) {
     using namespace korvanel;
     GraphScales scales(opt.scale);
     scales.CbxWhiteBkgdClick(opt.white);
     const TraceColors colors = DefaultTraceColors();
     const render::DrawFunction draw = [&](Canvas& canvas) {
         PlotCurves(canvas, scales, curves, settings.freq_low, settings.decade_count, opt.show, colors, {}, reference,
-                   measurements, opt.show_extras);
+                   measurements, opt.show_extras, family);
     };
     std::string error;
     const bool ok =
@@ -77,8 +79,20 @@ bool WriteCsv(const std::string& path, const korvanel::CurveStore& curves, const
 // The curves asked for by --export, named as the main window's title names
 // the design: after its parameter file, or "Defaults".
 bool WriteExports(const korvanel::cli::Options& opt, const korvanel::CurveStore& curves,
-                  const korvanel::SweepSettings& settings) {
+                  const korvanel::SweepSettings& settings, const korvanel::StepFamily* family) {
     using namespace korvanel;
+    if (family != nullptr) {
+        // One column per step: a table, always .csv (checked with the options).
+        for (const cli::CurveExportRequest& e : opt.exports) {
+            FileError err;
+            const std::string text = cli::FormatStepCsv(e, cli::ExportedExtras(e, curves), *family, settings);
+            if (!SaveFileSafely(e.path, text, err)) {
+                std::cerr << "korvanel-cli: " << err.UserText() << '\n';
+                return false;
+            }
+        }
+        return true;
+    }
     ExportSource source;
     source.curves = &curves;
     source.settings = settings;
@@ -234,16 +248,24 @@ int Run(const korvanel::cli::Options& opt) {
         ComputeExtraCurves(form.Params(), settings, limits, sweeper.Frequencies(), *curves);
         if (opt.headroom) cli::PrintHeadroom(opt, *curves, sweeper.Frequencies(), form.Params().InputLevel, std::cout);
         if (!opt.csv_path.empty() && !WriteCsv(opt.csv_path, *curves, settings)) return 1;
+        StepFamily family;
+        if (opt.step_active && (!opt.exports.empty() || picture)) {
+            std::string error;
+            if (!ComputeStepFamily(opt.step, form.Params(), limits, settings, family, error)) {
+                std::cerr << "korvanel-cli: " << error << '\n';
+                return 2;
+            }
+        }
         if (opt.tolerance.active) {
             // The exports then hold the spread over the sampled designs.
             const int status = cli::RunToleranceCommand(opt, form.Params(), std::cout);
             if (status != 0) return status;
-        } else if (!WriteExports(opt, *curves, settings)) {
+        } else if (!WriteExports(opt, *curves, settings, opt.step_active ? &family : nullptr)) {
             return 1;
         }
         std::unique_ptr<ReferenceCurves> reference;
         if (picture && reference_design) reference = SweepReference(*reference_design, settings, opt.reference_path);
-        if (picture && !WritePictures(opt, *curves, settings, reference.get(), measurements)) return 1;
+        if (picture && !WritePictures(opt, *curves, settings, reference.get(), measurements, family.steps)) return 1;
     }
     if (!drivers.Save(form.Params(), limits, std::cerr)) return 1;
     return 0;

@@ -123,6 +123,7 @@ TEST(CliStepTest, UsageErrorsWriteNothing) {
         "--step Xmax=-1:5:3",            // a limit is not negative
         "--step Vbx30:50:3",             // no =
         "--step",                        // no value
+        "--step Vbx=30:50:3 --tolerance box=2",  // both give the exports a meaning
     };
     for (const char* args : bad) {
         TempDir dir;
