@@ -93,6 +93,7 @@ TEST(CliToleranceTest, UsageErrorsWriteNothing) {
              "--tolerance R=1 --export Spl=" + (dir / "spl.frd"),
              "--tolerance R=1 --export GroupDelay=" + (dir / "gd.csv"),
              "--tolerance R=1 --yield 1 --csv -",
+             "--tolerance R=1 --step Vbx=20:40:3",
          }) {
         const Result r = RunCli(args + " --write-param " + param + " --export Spl=" + csv);
         EXPECT_EQ(r.status, 2) << args << "\n" << r.err;
