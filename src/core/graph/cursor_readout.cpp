@@ -13,6 +13,7 @@
 #include "core/graph/rounding.h"
 #include "core/model/curve_quantity.h"
 #include "core/model/frequency_grid.h"
+#include "core/model/math_helpers.h"
 #include "core/text/significant_text.h"
 
 namespace korvanel {
@@ -57,7 +58,7 @@ std::string ExtraText(ExtraCurve c, double value, std::uint8_t binding) {
             return s;
         }
         case ExtraCurve::MaxInput:
-            return ValueText(std::exp(value / 20.0 * std::log(10.0)), "V") + ", " + ValueText(value, "dBV");
+            return ValueText(PowerOfTen(value / 20.0), "V") + ", " + ValueText(value, "dBV");
         case ExtraCurve::GroupDelay: break;
     }
     return ValueText(value, "ms");
