@@ -26,6 +26,7 @@ void GraphForm::ShowCommands() {
     c.have_measurements = !measurements_.empty();
     for (const Measurement& m : measurements_) c.have_impedance |= m.kind == MeasurementKind::Impedance;
     c.have_headroom = have_request_ && request_.curves->extra.headroom;
+    c.have_variation = !variation_.Empty();
     view_.SetCommandsEnabled(c);
 }
 
@@ -279,6 +280,28 @@ void GraphForm::OpenOptimizer() {
             Redraw();
         });
     view_.RunOptimizeDialog(session, DefaultOptimizeChoices(*design_));
+}
+
+void GraphForm::ShowStepFamily(StepFamily family) {
+    variation_.SetFamily(std::move(family));
+    Redraw();
+    ShowCommands();
+    if (cursor_.Shown()) UpdateReadout();
+}
+
+void GraphForm::ShowTolerance(ToleranceResult result) {
+    variation_.SetTolerance(std::move(result));
+    Redraw();
+    ShowCommands();
+    if (cursor_.Shown()) UpdateReadout();
+}
+
+void GraphForm::ClearVariation() {
+    if (variation_.Empty()) return;
+    variation_.Clear();
+    Redraw();
+    ShowCommands();
+    if (cursor_.Shown()) UpdateReadout();
 }
 
 }  // namespace korvanel

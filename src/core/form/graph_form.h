@@ -11,6 +11,7 @@
 #include "core/form/graph_cursor.h"
 #include "core/form/limits_form.h"
 #include "core/form/optimize_session.h"
+#include "core/form/variation_overlay.h"
 #include "core/form/main_form.h"
 #include "core/graph/canvas.h"
 #include "core/graph/cursor_readout.h"
@@ -31,6 +32,7 @@ struct GraphCommands {
     bool have_measurements = false;  // remove measurements
     bool have_impedance = false;     // fit the driver
     bool have_headroom = false;      // Max SPL and Max Input: a limit is set
+    bool have_variation = false;     // clear a step family or a tolerance spread
     bool operator==(const GraphCommands&) const = default;
 };
 
@@ -122,6 +124,13 @@ public:
     // "Extra Curves": Max SPL, Max Input and group delay over the twelve.
     void ShowExtraCurve(ExtraCurve c, bool shown);
     const ShownExtras& ExtraCurvesShown() const { return extras_; }
+    // "Step Value..." and "Tolerances..." show their result here: the family
+    // under the live curves, or the spread around them, each with its lines
+    // in the cursor's readout; "Clear Variation" removes it.
+    void ShowStepFamily(StepFamily family);
+    void ShowTolerance(ToleranceResult result);
+    void ClearVariation();
+    const VariationOverlay& Variation() const { return variation_; }
 
     const GraphScales& Scales() const { return scales_; }
     bool GraphReady() const { return graph_ready_; }
@@ -155,6 +164,7 @@ private:
     DesignEditor* design_ = nullptr;
     DriverLibrary* library_ = nullptr;
     ShownExtras extras_{};
+    VariationOverlay variation_;
 };
 
 }  // namespace korvanel
