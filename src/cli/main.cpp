@@ -25,7 +25,9 @@
 #include "core/model/limits.h"
 #include "core/model/sweep.h"
 #include "core/text/display_text.h"
+#include "core/form/variation_overlay.h"
 #include "core/variation/step_family.h"
+#include "core/variation/variation_export.h"
 #include "render/picture_files.h"
 
 namespace {
@@ -35,14 +37,16 @@ namespace {
 bool WritePictures(const korvanel::cli::Options& opt, const korvanel::CurveStore& curves,
                    const korvanel::SweepSettings& settings, const korvanel::ReferenceCurves* reference,
                    std::span<const korvanel::Measurement> measurements,
-                   std::span<const korvanel::CurveStore> family) {
+                   std::span<const korvanel::CurveStore> family, const korvanel::ToleranceResult* spread) {
     using namespace korvanel;
     GraphScales scales(opt.scale);
     scales.CbxWhiteBkgdClick(opt.white);
     const TraceColors colors = DefaultTraceColors();
+    const ToleranceBandViews views = spread != nullptr ? BandViewsOf(*spread) : ToleranceBandViews{};
+    const ToleranceBands bands = views.Bands();
     const render::DrawFunction draw = [&](Canvas& canvas) {
         PlotCurves(canvas, scales, curves, settings.freq_low, settings.decade_count, opt.show, colors, {}, reference,
-                   measurements, opt.show_extras, family);
+                   measurements, opt.show_extras, family, spread != nullptr ? &bands : nullptr);
     };
     std::string error;
     const bool ok =
@@ -85,7 +89,7 @@ bool WriteExports(const korvanel::cli::Options& opt, const korvanel::CurveStore&
         // One column per step: a table, always .csv (checked with the options).
         for (const cli::CurveExportRequest& e : opt.exports) {
             FileError err;
-            const std::string text = cli::FormatStepCsv(e, cli::ExportedExtras(e, curves), *family, settings);
+            const std::string text = StepFamilyCsv(*family, e.curves, cli::ExportedExtras(e, curves));
             if (!SaveFileSafely(e.path, text, err)) {
                 std::cerr << "korvanel-cli: " << err.UserText() << '\n';
                 return false;
@@ -256,16 +260,18 @@ int Run(const korvanel::cli::Options& opt) {
                 return 2;
             }
         }
+        ToleranceResult spread;
         if (opt.tolerance.active) {
-            // The exports then hold the spread over the sampled designs.
-            const int status = cli::RunToleranceCommand(opt, form.Params(), std::cout);
+            // The exports then hold the spread over the sampled designs, and the pictures show it.
+            const int status = cli::RunToleranceCommand(opt, form.Params(), limits, std::cout, spread);
             if (status != 0) return status;
         } else if (!WriteExports(opt, *curves, settings, opt.step_active ? &family : nullptr)) {
             return 1;
         }
         std::unique_ptr<ReferenceCurves> reference;
         if (picture && reference_design) reference = SweepReference(*reference_design, settings, opt.reference_path);
-        if (picture && !WritePictures(opt, *curves, settings, reference.get(), measurements, family.steps)) return 1;
+        if (picture && !WritePictures(opt, *curves, settings, reference.get(), measurements, family.steps,
+                                  opt.tolerance.active ? &spread : nullptr)) return 1;
     }
     if (!drivers.Save(form.Params(), limits, std::cerr)) return 1;
     return 0;

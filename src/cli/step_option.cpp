@@ -4,16 +4,11 @@
 #include <cmath>
 
 #include "cli_options.h"
-#include "core/model/curve_quantity.h"
-#include "core/model/frequency_grid.h"
 #include "core/text/number_text.h"
-#include "core/text/significant_text.h"
 
 namespace korvanel::cli {
 
 namespace {
-
-constexpr int kDigits = 9;
 
 std::vector<std::string> SplitColons(const std::string& s) {
     std::vector<std::string> parts;
@@ -36,30 +31,6 @@ std::string Fail(const std::string& value, const std::string& why) {
     text += ": ";
     text += why;
     return text;
-}
-
-std::string ColumnUnit(std::string_view unit) {
-    std::string u(unit);
-    for (char& ch : u) {
-        if (ch == '/') ch = '_';
-    }
-    return u;
-}
-
-void AppendColumns(std::string& text, std::string_view curve, std::string_view unit, bool prefixed,
-                   const StepFamily& family) {
-    for (double v : family.values) {
-        text += ',';
-        if (prefixed) {
-            text += curve;
-            text += ':';
-        }
-        text += StepTargetName(family.target);
-        text += '=';
-        text += FormatRoundTrip(v);
-        text += '_';
-        text += ColumnUnit(unit);
-    }
 }
 
 }  // namespace
@@ -109,33 +80,6 @@ bool CheckStepExports(const std::vector<CurveExportRequest>& exports, std::strin
         return false;
     }
     return true;
-}
-
-std::string FormatStepCsv(const CurveExportRequest& request, const std::vector<ExtraCurve>& extras,
-                          const StepFamily& family, const SweepSettings& settings) {
-    const bool prefixed = request.curves.size() + extras.size() > 1;
-    std::string text = "f_Hz";
-    for (Curve c : request.curves) AppendColumns(text, CurveName(c), QuantityOf(c).unit, prefixed, family);
-    for (ExtraCurve c : extras) AppendColumns(text, Info(c).name, Info(c).unit, prefixed, family);
-    text += '\n';
-    for (std::size_t i = 0; i < kSweepPoints; ++i) {
-        text += FormatSignificant(SweepFrequency(settings.freq_low, settings.decade_count, static_cast<int>(i)),
-                                  kDigits, true);
-        for (Curve c : request.curves) {
-            for (const CurveStore& step : family.steps) {
-                text += ',';
-                text += FormatSignificant(PhysicalAmplitude(c, step.Amp(c)[i]), kDigits, true);
-            }
-        }
-        for (ExtraCurve c : extras) {
-            for (const CurveStore& step : family.steps) {
-                text += ',';
-                text += FormatSignificant(step.extra.Amp(c)[i], kDigits, true);
-            }
-        }
-        text += '\n';
-    }
-    return text;
 }
 
 std::string StepUsageText() {

@@ -22,14 +22,6 @@ bool ParseStepOption(const std::string& value, StepRequest& out, std::string& er
 // A step's exports are tables, one column per step: only .csv files take them.
 bool CheckStepExports(const std::vector<CurveExportRequest>& exports, std::string& error);
 
-// The .csv text of one --export for the family: "f_Hz", then for each curve and
-// each step the amplitude in physical units, headed "<NAME>=<value>_<unit>"
-// ("Vbx=30_dB"; the value in the shortest text that reads back exactly, '/' in the
-// unit as '_'), each prefixed "<CURVE>:" when the file holds more than one curve
-// ("Spl:Vbx=30_dB"). Numbers with 9 significant digits.
-std::string FormatStepCsv(const CurveExportRequest& request, const std::vector<ExtraCurve>& extras,
-                          const StepFamily& family, const SweepSettings& settings);
-
 // The option's lines of the help.
 std::string StepUsageText();
 

@@ -1,52 +1,41 @@
 #include "tolerance_command.h"
 
+#include <algorithm>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "core/files/safe_save.h"
 #include "core/optimize/optimize_request.h"
-#include "core/text/number_text.h"
 #include "core/text/significant_text.h"
+#include "core/variation/variation_export.h"
 
 namespace korvanel::cli {
 
 namespace {
 
-void AppendRow(std::string& text, double f, const CurveSpread& s, std::size_t k) {
-    text += FormatCsv(f);
-    for (const Samples* col : {&s.nominal, &s.p5, &s.p50, &s.p95, &s.min, &s.max}) {
-        text += ',';
-        text += FormatCsv((*col)[k]);
-    }
+void AddOnce(std::vector<Curve>& v, Curve c) {
+    if (std::find(v.begin(), v.end(), c) == v.end()) v.push_back(c);
 }
 
-// One row per point: the frequency, then the amplitude's and the phase's
-// nominal, percentiles and extremes; a curve per block when several are named.
-std::string SpreadCsv(const ToleranceResult& result, std::size_t first, std::size_t count) {
-    std::string text;
-    for (std::size_t c = first; c < first + count; ++c) {
-        const CurveSpreads& s = result.spreads[c];
-        if (count > 1) {
-            text += "# ";
-            text += CurveName(s.curve);
-            text += '\n';
-        }
-        text += "f_Hz,nominal,p5,p50,p95,min,max,phase_nominal,phase_p5,phase_p50,phase_p95,phase_min,phase_max\n";
-        for (std::size_t k = 0; k < kSweepPoints; ++k) {
-            AppendRow(text, result.freq[k], s.amplitude, k);
-            text += ',';
-            std::string phase;
-            AppendRow(phase, 0, s.phase, k);
-            text += phase.substr(phase.find(',') + 1);
-            text += '\n';
-        }
+void AddOnce(std::vector<ExtraCurve>& v, ExtraCurve c) {
+    if (std::find(v.begin(), v.end(), c) == v.end()) v.push_back(c);
+}
+
+// The extras of an export: all= takes those that hold values with these limits.
+std::vector<ExtraCurve> ExtrasOf(const CurveExportRequest& e, const Limits& limits) {
+    if (!e.all) return e.extras;
+    std::vector<ExtraCurve> extras;
+    for (const ExtraCurveInfo& info : ExtraCurveInfos()) {
+        if (info.id == ExtraCurve::GroupDelay || limits.AnySet()) extras.push_back(info.id);
     }
-    return text;
+    return extras;
 }
 
 }  // namespace
 
-int RunToleranceCommand(const Options& opt, const ParameterSet& design, std::ostream& out) {
+int RunToleranceCommand(const Options& opt, const ParameterSet& design, const Limits& limits, std::ostream& out,
+                        ToleranceResult& result) {
     const ToleranceOptions& t = opt.tolerance;
     ToleranceRequest r;
     r.design = design;
@@ -56,7 +45,20 @@ int RunToleranceCommand(const Options& opt, const ParameterSet& design, std::ost
     r.distribution = t.distribution;
     r.samples = t.samples;
     r.seed = t.seed;
-    for (const CurveExportRequest& e : opt.exports) r.curves.insert(r.curves.end(), e.curves.begin(), e.curves.end());
+    r.limits = limits;
+    // The spread of what is exported and of what the pictures show.
+    for (const CurveExportRequest& e : opt.exports) {
+        for (Curve c : e.curves) AddOnce(r.curves, c);
+        for (ExtraCurve c : ExtrasOf(e, limits)) AddOnce(r.extras, c);
+    }
+    if (!opt.png_path.empty() || !opt.svg_path.empty()) {
+        for (std::size_t k = 0; k < kCurveCount; ++k) {
+            if (opt.show[k]) AddOnce(r.curves, static_cast<Curve>(k));
+        }
+        for (const ExtraCurveInfo& info : ExtraCurveInfos()) {
+            if (opt.show_extras[static_cast<std::size_t>(info.id)]) AddOnce(r.extras, info.id);
+        }
+    }
     r.yield_db = t.yield ? t.yield_db : 0.0;
     r.band_low = t.yield_band_given ? t.yield_low : opt.optimize.band_given ? opt.optimize.band_low : SweepLow(r.settings);
     r.band_high =
@@ -67,22 +69,19 @@ int RunToleranceCommand(const Options& opt, const ParameterSet& design, std::ost
         out << name << '\t' << value << '\t' << unit << '\n';
     };
     const auto number = [](double v) { return FormatSignificant(v, 9); };
-    if (t.yield || !r.curves.empty()) {
-        ToleranceResult result;
+    if (t.yield || !r.curves.empty() || !r.extras.empty()) {
         RunTolerance(r, runner, result);
         if (t.yield) {
             line("yield", number(result.yield.yield), "");
             line("yield_low", number(result.yield.low), "");
             line("yield_high", number(result.yield.high), "");
         }
-        std::size_t first = 0;
         for (const CurveExportRequest& e : opt.exports) {
             FileError err;
-            if (!SaveFileSafely(e.path, SpreadCsv(result, first, e.curves.size()), err)) {
+            if (!SaveFileSafely(e.path, SpreadCsv(result, e.curves, ExtrasOf(e, limits)), err)) {
                 std::cerr << "korvanel-cli: " << err.UserText() << '\n';
                 return 1;
             }
-            first += e.curves.size();
         }
     }
     if (t.sensitivity) {

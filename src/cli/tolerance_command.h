@@ -2,12 +2,17 @@
 #include <ostream>
 
 #include "cli_options.h"
+#include "core/model/limits.h"
 #include "core/model/parameter_set.h"
+#include "core/variation/tolerance_analysis.h"
 
 namespace korvanel::cli {
 
-// The tolerance run of `design`: prints the yield and the sensitivities asked
-// for on `out` and writes the exports' spreads. Returns the exit status.
-int RunToleranceCommand(const Options& opt, const ParameterSet& design, std::ostream& out);
+// The tolerance run of `design` (its extra curves against `limits`): prints
+// the yield and the sensitivities asked for on `out`, writes the exports'
+// spreads and leaves in `result` the spread of every curve exported or shown
+// in the pictures. Returns the exit status.
+int RunToleranceCommand(const Options& opt, const ParameterSet& design, const Limits& limits, std::ostream& out,
+                        ToleranceResult& result);
 
 }  // namespace korvanel::cli

@@ -165,14 +165,19 @@ bool CheckToleranceOptions(const Options& opt, std::string& error) {
         if (t.tuned) error = "--distribution, --samples, --seed, --yield and --sensitivity need --tolerance";
         return !t.tuned;
     }
-    // all= takes the twelve curves alone: the extra curves are not sampled.
+    // A run that shows nothing would pass for one that found nothing.
+    if (!t.yield && !t.sensitivity && opt.exports.empty() && opt.png_path.empty() && opt.svg_path.empty()) {
+        error = "--tolerance gives nothing without an output: add --export CURVE=FILE.csv, --yield, "
+                "--sensitivity, --png or --svg";
+        return false;
+    }
     if ((t.yield || t.sensitivity) && opt.csv_path == "-") {
         error = "--yield and --sensitivity report on standard output, so --csv - cannot be used with them";
         return false;
     }
     for (const CurveExportRequest& e : opt.exports) {
-        if (e.format != ExportFormat::Csv || !e.extras.empty()) {
-            error = "--export " + e.path + ": with --tolerance, an export is one or more of the twelve curves as .csv";
+        if (e.format != ExportFormat::Csv) {
+            error = "--export " + e.path + ": with --tolerance, an export is a table of the spread, a .csv file";
             return false;
         }
     }
@@ -185,7 +190,10 @@ std::string ToleranceUsageText() {
            "                    C (capacitors and Lzo1, default 5), driver (0), box (0), or\n"
            "                    by a value's name (Cms=15); driver-spreads=0 sets Cms and\n"
            "                    Rms 15, Re, Bl and Mms 5. With it, --export CURVE=FILE.csv\n"
-           "                    writes the spread over the samples per point\n"
+           "                    writes the spread over the samples per point (the extra\n"
+           "                    curves too), and --png and --svg shade each shown curve's\n"
+           "                    5-95 % band with its min and max. Needs one of --export,\n"
+           "                    --yield, --sensitivity, --png or --svg\n"
            "  --distribution uniform|gauss\n"
            "                    within +-tolerance (default), or sigma = tolerance / 3\n"
            "  --samples N       sampled designs, 1 to 100000 (default 1000)\n"

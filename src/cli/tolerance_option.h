@@ -31,8 +31,8 @@ bool IsToleranceOption(const std::string& arg);
 // Reads the option at args[i] (and its value); false with a message on a usage error.
 bool TakeToleranceOption(const std::vector<std::string>& args, std::size_t& i, ToleranceOptions& out,
                          std::string& error);
-// Once every option is known: what only works with --tolerance, the exports
-// a tolerance run writes (the twelve curves, as .csv), and what cannot go
+// Once every option is known: what only works with --tolerance, that a
+// tolerance run has an output, the exports it writes (.csv), and what cannot go
 // with it.
 bool CheckToleranceOptions(const Options& opt, std::string& error);
 

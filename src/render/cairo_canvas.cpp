@@ -157,6 +157,20 @@ void CairoCanvas::TextOut(int x, int y, std::string_view text) {
     cairo_new_path(cr_);
 }
 
+void CairoCanvas::ShadeArea(std::span<const CanvasPoint> corners, Color color, double opacity) {
+    Flush();
+    if (corners.size() < 3) return;
+    cairo_new_path(cr_);
+    cairo_move_to(cr_, PixelCentre(corners[0].x), PixelCentre(corners[0].y));
+    for (std::size_t k = 1; k < corners.size(); ++k) {
+        cairo_line_to(cr_, PixelCentre(corners[k].x), PixelCentre(corners[k].y));
+    }
+    cairo_close_path(cr_);
+    cairo_set_source_rgba(cr_, RedOf(color) / 255.0, GreenOf(color) / 255.0, BlueOf(color) / 255.0,
+                          std::clamp(opacity, 0.0, 1.0));
+    cairo_fill(cr_);
+}
+
 int CairoCanvas::TextWidth(std::string_view text) {
     const std::string s(text);
     cairo_text_extents_t te;

@@ -46,6 +46,8 @@ public:
     void MoveTo(int x, int y) override;
     void LineTo(int x, int y) override;
     void TextOut(int x, int y, std::string_view text) override;
+    // Filled through the pixel centres, with the lines' anti-aliasing.
+    void ShadeArea(std::span<const CanvasPoint> corners, Color color, double opacity) override;
     // Measured in the font TextOut writes with: the advance of the text
     // rounded up, and the font's line height rounded up.
     int TextWidth(std::string_view text) override;

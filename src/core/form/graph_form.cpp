@@ -53,8 +53,9 @@ void GraphForm::Redraw() {
 
 void GraphForm::DrawGraph(Canvas& canvas) {
     const PlotRequest& r = request_;
-    const GraphWindowFrame frame = PlotCurves(canvas, scales_, *r.curves, r.settings.freq_low, r.settings.decade_count, r.show,
-                                              r.colors, r.title, reference_.get(), measurements_, extras_);
+    const GraphWindowFrame frame =
+        PlotCurves(canvas, scales_, *r.curves, r.settings.freq_low, r.settings.decade_count, r.show, r.colors, r.title,
+                   reference_.get(), measurements_, extras_, variation_.FamilySteps(), variation_.Bands());
     DrawOverlays(canvas, scales_);
     view_.SetCaption(frame.caption);
     view_.SetWidth(frame.width);
@@ -64,6 +65,8 @@ void GraphForm::Plot(const PlotRequest& r, std::function<void()> redraw) {
     redraw_proc_ = std::move(redraw);
     request_ = r;
     have_request_ = true;
+    // A variation swept over another range, or with other networks, no longer matches the curves.
+    variation_.DropIfStale(r.settings);
     DrawGraph(view_.BeginDrawing());
     view_.EndDrawing();
     ShowCommands();
@@ -76,6 +79,9 @@ void GraphForm::UpdateReadout() {
         readout_ = CursorReadout(*request_.curves, request_.settings.freq_low, request_.settings.decade_count, cursor_.Index(),
                                  request_.show, request_.colors, reference_.get(), scales_.WhiteBkgd(),
                                  measurements_, extras_);
+        const std::vector<ReadoutLine> more =
+            variation_.Readout(cursor_.Index(), request_.show, request_.colors, scales_.WhiteBkgd(), extras_);
+        readout_.insert(readout_.end(), more.begin(), more.end());
     } else {
         readout_.clear();
     }
@@ -133,7 +139,7 @@ void GraphForm::SavePictureAs() {
     const ReferenceCurves* reference = reference_.get();
     const auto draw = [&](Canvas& canvas) {
         PlotCurves(canvas, scales, *r.curves, r.settings.freq_low, r.settings.decade_count, r.show, r.colors, r.title, reference,
-                   measurements_, extras_);
+                   measurements_, extras_, variation_.FamilySteps(), variation_.Bands());
         DrawOverlays(canvas, scales);
     };
     std::string error;
@@ -167,6 +173,12 @@ void GraphForm::ExportCurvesAs() {
         view_.ShowError("Cannot export to " + DisplayText(path) + ": the name must end in .frd, .zma or .csv.");
         return;
     }
+    std::string error;
+    if (!variation_.Empty()) {
+        // The variation's table in place of the design's curves.
+        if (!variation_.Export(path, format == ExportFormat::Csv, shown, shown_extras, error)) view_.ShowError(error);
+        return;
+    }
     // A file of one curve takes the one chosen, counted over the twelve, then the extras.
     std::vector<Curve> curves = shown;
     std::vector<ExtraCurve> extras = shown_extras;
@@ -176,7 +188,6 @@ void GraphForm::ExportCurvesAs() {
         extras = pick < shown.size() ? std::vector<ExtraCurve>{} : std::vector<ExtraCurve>{shown_extras[pick - shown.size()]};
     }
     const ExportSource source{request_.curves, request_.settings, request_.design_name};
-    std::string error;
     if (!ExportCurves(path, format, source, curves, error, extras)) view_.ShowError(error);
 }
 
@@ -284,6 +295,8 @@ void GraphForm::OpenOptimizer() {
 
 void GraphForm::ShowStepFamily(StepFamily family) {
     variation_.SetFamily(std::move(family));
+    // Swept while the range or the networks changed: it would not match.
+    if (have_request_) variation_.DropIfStale(request_.settings);
     Redraw();
     ShowCommands();
     if (cursor_.Shown()) UpdateReadout();
@@ -291,6 +304,7 @@ void GraphForm::ShowStepFamily(StepFamily family) {
 
 void GraphForm::ShowTolerance(ToleranceResult result) {
     variation_.SetTolerance(std::move(result));
+    if (have_request_) variation_.DropIfStale(request_.settings);
     Redraw();
     ShowCommands();
     if (cursor_.Shown()) UpdateReadout();

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 // What the graph needs from a drawing surface. The window's canvas, the Cairo
@@ -20,6 +21,12 @@ constexpr std::uint8_t BlueOf(Color c) { return static_cast<std::uint8_t>((c >> 
 
 inline constexpr Color kBlack = 0x000000;
 inline constexpr Color kWhite = 0xFFFFFF;
+
+// A corner of a shaded area: the centre of pixel (x, y).
+struct CanvasPoint {
+    int x = 0, y = 0;
+    bool operator==(const CanvasPoint&) const = default;
+};
 
 // Clear draws nothing: LineTo then only moves the pen, and a rectangle gets
 // no outline.
@@ -48,6 +55,11 @@ public:
     virtual void LineTo(int x, int y) = 0;
     // Writes `text` in the font colour with its top-left corner at (x, y).
     virtual void TextOut(int x, int y, std::string_view text) = 0;
+    // Shades the polygon through `corners` (closed back to the first) with
+    // `color` at `opacity`, from 0 (nothing) to 1 (solid), over what is
+    // drawn: grid lines and traces beneath still show through. No outline;
+    // pen, brush and their position stay as they were.
+    virtual void ShadeArea(std::span<const CanvasPoint> corners, Color color, double opacity) = 0;
     // The pixels `text` takes across when written with TextOut, and the
     // height of one line of text: what a box around text is sized by.
     virtual int TextWidth(std::string_view text) = 0;

@@ -4,6 +4,7 @@
 #include "core/graph/measurement_traces.h"
 #include "core/graph/reference_curves.h"
 #include "core/graph/step_family.h"
+#include "core/graph/tolerance_bands.h"
 #include "core/graph/trace_drawing.h"
 
 namespace korvanel {
@@ -12,10 +13,11 @@ GraphWindowFrame PlotCurves(Canvas& canvas, GraphScales& scales, const CurveStor
                             std::int32_t decades, const ShownCurves& show, const TraceColors& colors,
                             std::string_view window_title, const ReferenceCurves* reference,
                             std::span<const Measurement> measurements, const ShownExtras& extras,
-                            std::span<const CurveStore> family) {
+                            std::span<const CurveStore> family, const ToleranceBands* bands) {
     GraphWindowFrame frame = DrawLogGrid(canvas, scales, freq_low, decades, window_title);
     if (reference != nullptr) DrawReference(canvas, scales, *reference, freq_low, decades, show, colors, extras);
     if (!family.empty()) DrawStepFamily(canvas, scales, family, show, colors, extras);
+    if (bands != nullptr) DrawToleranceBands(canvas, scales, *bands, show, colors, extras);
     constexpr std::int32_t kLastIndex = static_cast<std::int32_t>(kSweepPoints) - 1;
     for (std::size_t slot = 0; slot < kCurveCount; ++slot) {
         if (!show[slot]) continue;

@@ -15,12 +15,14 @@
 // slot's colour, so slot 12 ends up on top; then the limit lines and the
 // shown extra curves (core/graph/extra_traces.h). A held reference design goes
 // between the grid and the live traces, and a stepped value's family
-// (core/graph/step_family.h) after it, also under the live traces; measurements go over the traces,
+// (core/graph/step_family.h) or a tolerance spread (core/graph/tolerance_bands.h)
+// after it, also under the live traces; measurements go over the traces,
 // measurement i in MeasurementColor(i) (core/graph/measurement_traces.h), at
 // most kMaxMeasurements of them. There is no partial redraw.
 namespace korvanel {
 
 struct ReferenceCurves;  // core/graph/reference_curves.h
+struct ToleranceBands;   // core/graph/tolerance_bands.h
 
 // freq_low and decades are the sweep range the curves were computed for.
 // Returns what the window around the surface should show (see DrawLogGrid).
@@ -28,6 +30,6 @@ GraphWindowFrame PlotCurves(Canvas& canvas, GraphScales& scales, const CurveStor
                             std::int32_t decades, const ShownCurves& show, const TraceColors& colors,
                             std::string_view window_title = {}, const ReferenceCurves* reference = nullptr,
                             std::span<const Measurement> measurements = {}, const ShownExtras& extras = {},
-                            std::span<const CurveStore> family = {});
+                            std::span<const CurveStore> family = {}, const ToleranceBands* bands = nullptr);
 
 }  // namespace korvanel

@@ -71,6 +71,12 @@ void RecordingCanvas::TextOut(int x, int y, std::string_view text) {
     texts_.push_back({x, y, std::string(text), font_color_});
 }
 
+void RecordingCanvas::ShadeArea(std::span<const CanvasPoint> corners, Color color, double opacity) {
+    RecordedCall& r = Push(calls_, CanvasCall::ShadeArea);
+    r.color = color;
+    areas_.push_back({{corners.begin(), corners.end()}, color, opacity});
+}
+
 int RecordingCanvas::TextWidth(std::string_view text) {
     int points = 0;
     for (const char ch : text) {
@@ -87,6 +93,7 @@ void RecordingCanvas::Clear() {
     lines_.clear();
     texts_.clear();
     rects_.clear();
+    areas_.clear();
     pen_color_ = kBlack;
     brush_color_ = kWhite;
     font_color_ = kBlack;

@@ -9,7 +9,7 @@
 // line segments, texts and rectangles with the colours in force at the time.
 namespace korvanel {
 
-enum class CanvasCall { PenColor, PenStyle, PenWidth, BrushColor, FontColor, Rectangle, MoveTo, LineTo, TextOut };
+enum class CanvasCall { PenColor, PenStyle, PenWidth, BrushColor, FontColor, Rectangle, MoveTo, LineTo, TextOut, ShadeArea };
 
 struct RecordedCall {
     CanvasCall call;
@@ -42,6 +42,13 @@ struct DrawnRect {
     bool operator==(const DrawnRect&) const = default;
 };
 
+struct DrawnArea {
+    std::vector<CanvasPoint> corners;
+    Color color;
+    double opacity;
+    bool operator==(const DrawnArea&) const = default;
+};
+
 class RecordingCanvas final : public Canvas {
 public:
     void SetPenColor(Color c) override;
@@ -53,6 +60,7 @@ public:
     void MoveTo(int x, int y) override;
     void LineTo(int x, int y) override;
     void TextOut(int x, int y, std::string_view text) override;
+    void ShadeArea(std::span<const CanvasPoint> corners, Color color, double opacity) override;
     // A fixed metric, so tests can predict every box: kTextAdvance pixels per
     // UTF-8 code point, lines kTextHeight pixels high. Not recorded as calls.
     int TextWidth(std::string_view text) override;
@@ -64,6 +72,7 @@ public:
     const std::vector<DrawnLine>& Lines() const { return lines_; }
     const std::vector<DrawnText>& Texts() const { return texts_; }
     const std::vector<DrawnRect>& Rects() const { return rects_; }
+    const std::vector<DrawnArea>& Areas() const { return areas_; }
     PenStyle CurrentPenStyle() const { return pen_style_; }
     Color CurrentPenColor() const { return pen_color_; }
     int CurrentPenWidth() const { return pen_width_; }
@@ -74,6 +83,7 @@ private:
     std::vector<DrawnLine> lines_;
     std::vector<DrawnText> texts_;
     std::vector<DrawnRect> rects_;
+    std::vector<DrawnArea> areas_;
     Color pen_color_ = kBlack;
     Color brush_color_ = kWhite;
     Color font_color_ = kBlack;

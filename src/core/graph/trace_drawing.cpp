@@ -26,15 +26,11 @@ void DrawTrace(Canvas& canvas, std::int32_t shift, std::int32_t span, std::int32
             style = style == PenStyle::Solid ? PenStyle::Clear : PenStyle::Solid;
             canvas.SetPenStyle(style);
         }
-        // Scaled and limited in floating point: no sample, however large,
-        // reaches an integer conversion it does not fit.
-        const double scaled = (shift + trace[static_cast<std::size_t>(i)]) / span * kPlotHeight;
-        if (std::isnan(scaled)) {
+        int x = 0, y = 0;
+        if (!TracePoint(shift, span, last_index, i, trace[static_cast<std::size_t>(i)], x, y)) {
             pen_down = false;
             continue;
         }
-        const int x = kPlotLeft + RoundClamped(static_cast<double>(kPlotWidth * i) / static_cast<double>(last_index), 0, kPlotWidth);
-        const int y = kPlotBottom - RoundClamped(scaled, 0, kPlotHeight);
         if (pen_down) {
             canvas.LineTo(x, y);
         } else {
@@ -45,6 +41,17 @@ void DrawTrace(Canvas& canvas, std::int32_t shift, std::int32_t span, std::int32
 }
 
 }  // namespace
+
+bool TracePoint(std::int32_t shift, std::int32_t span, std::int32_t last_index, std::int64_t i, double value, int& x,
+                int& y) {
+    // Scaled and limited in floating point: no sample, however large,
+    // reaches an integer conversion it does not fit.
+    const double scaled = (shift + value) / span * kPlotHeight;
+    if (std::isnan(scaled)) return false;
+    x = kPlotLeft + RoundClamped(static_cast<double>(kPlotWidth * i) / static_cast<double>(last_index), 0, kPlotWidth);
+    y = kPlotBottom - RoundClamped(scaled, 0, kPlotHeight);
+    return true;
+}
 
 void DispAmplitudeTrace(Canvas& canvas, const GraphScales& scales, std::int32_t last_index, Color color,
                         std::span<const double> trace) {

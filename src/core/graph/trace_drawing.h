@@ -13,6 +13,12 @@
 // shorter than last_index + 1 samples is drawn as far as it goes.
 namespace korvanel {
 
+// The pixel sample i of value `value` is drawn at against a scale of `span`
+// shifted by `shift` (the grid's AmplitudeSpan and AmplitudeShift, or the
+// phase's): false for a NaN, which leaves a gap.
+bool TracePoint(std::int32_t shift, std::int32_t span, std::int32_t last_index, std::int64_t i, double value, int& x,
+                int& y);
+
 // Solid, against the amplitude scale (left labels).
 void DispAmplitudeTrace(Canvas& canvas, const GraphScales& scales, std::int32_t last_index, Color color,
                         std::span<const double> trace);

@@ -38,6 +38,7 @@ bool ComputeStepFamily(const StepRequest& request, const ParameterSet& p, const 
     }
     out.target = request.target;
     out.values = StepValues(request);
+    out.settings = settings;
     out.steps.resize(out.values.size());
     Sweeper sweeper;
     for (std::size_t i = 0; i < out.values.size(); ++i) {

@@ -16,6 +16,7 @@ struct StepFamily {
     StepTarget target;
     std::vector<double> values;     // display units, one per step
     std::vector<CurveStore> steps;  // the twelve and the extra curves of each step
+    SweepSettings settings{};       // the range and switches every step was swept with
 };
 
 // The design `p` (its derived elements in step with its inputs, as the form

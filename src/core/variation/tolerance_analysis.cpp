@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "core/headroom/headroom_curves.h"
 #include "core/model/derived_elements.h"
 #include "core/model/sweep.h"
 
@@ -15,9 +16,13 @@ double Percentile(std::vector<double>& values, double p) {
     const std::size_t lo = static_cast<std::size_t>(std::floor(h));
     std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(lo), values.end());
     const double a = values[lo];
-    if (lo + 1 >= values.size()) return a;
+    const double t = h - static_cast<double>(lo);
+    if (lo + 1 >= values.size() || t == 0.0) return a;
     const double b = *std::min_element(values.begin() + static_cast<std::ptrdiff_t>(lo) + 1, values.end());
-    return a + (h - static_cast<double>(lo)) * (b - a);
+    // Max SPL is +Inf where nothing limits: inf - inf would make a NaN of it.
+    if (a == b || std::isinf(a)) return a;
+    if (std::isinf(b)) return b;
+    return a + t * (b - a);
 }
 
 YieldResult WilsonYield(std::size_t passed, std::size_t n) {
@@ -50,6 +55,11 @@ double WrapDeg(double d) {
 bool InBand(double f, double low, double high) { return f >= low && f <= high; }
 
 void Summarise(std::vector<double>& values, std::size_t point, double offset, CurveSpread& s) {
+    // NaN has no place in an order: the point has no spread.
+    if (std::any_of(values.begin(), values.end(), [](double v) { return std::isnan(v); })) {
+        s.min[point] = s.max[point] = s.p5[point] = s.p50[point] = s.p95[point] = NAN;
+        return;
+    }
     s.min[point] = offset + *std::min_element(values.begin(), values.end());
     s.max[point] = offset + *std::max_element(values.begin(), values.end());
     s.p5[point] = offset + Percentile(values, 0.05);
@@ -59,26 +69,51 @@ void Summarise(std::vector<double>& values, std::size_t point, double offset, Cu
 
 }  // namespace
 
+const CurveSpreads* FindSpread(const ToleranceResult& result, Curve c) {
+    for (const CurveSpreads& s : result.spreads) {
+        if (s.curve == c) return &s;
+    }
+    return nullptr;
+}
+
+const ExtraSpread* FindSpread(const ToleranceResult& result, ExtraCurve x) {
+    for (const ExtraSpread& s : result.extra_spreads) {
+        if (s.curve == x) return &s;
+    }
+    return nullptr;
+}
+
 bool RunTolerance(const ToleranceRequest& request, TaskRunner& runner, ToleranceResult& out,
                   const std::function<void(std::size_t, std::size_t)>& progress,
                   const std::function<bool()>& cancel) {
     const std::size_t n = request.samples;
-    const std::size_t kept = request.curves.size();
+    const std::size_t kept = request.curves.size() + request.extras.size();
+    const bool with_extras = !request.extras.empty();
     ParameterSet nominal_design = request.design;
     RefreshDerived(nominal_design);
     auto nominal = std::make_unique<CurveStore>();
     Sweeper sweeper;
     sweeper.Sweep(nominal_design, request.settings, *nominal);
     const Samples freq = sweeper.Frequencies();
+    if (with_extras) ComputeExtraCurves(nominal_design, request.settings, request.limits, freq, *nominal);
 
     ToleranceResult result;
     result.freq = freq;
+    result.settings = request.settings;
     for (const Curve curve : request.curves) {
         CurveSpreads s{curve, {}, {}};
         s.amplitude.nominal = nominal->Amp(curve);
         s.phase.nominal = nominal->Phase(curve);
         result.spreads.push_back(s);
     }
+    for (const ExtraCurve x : request.extras) {
+        ExtraSpread s{x, {}};
+        s.amplitude.nominal = nominal->extra.Amp(x);
+        result.extra_spreads.push_back(s);
+    }
+    // Cell c is point c % kSweepPoints of the curves, then the extra curves,
+    // in the request's order; an extra curve has no phase.
+    const std::size_t curve_cells = request.curves.size() * kSweepPoints;
     // Every sample's values of every point are kept until its statistics are
     // taken: within a memory budget, the cells (a curve's point) are taken a
     // block at a time, the samples swept again for each block. They sweep to
@@ -113,10 +148,18 @@ bool RunTolerance(const ToleranceRequest& request, TaskRunner& runner, Tolerance
                     SampleDesign(request.design, request.table, request.seed, i, request.distribution);
                 CurveStore* curves = stores[slot].get();
                 sweepers[slot]->Sweep(p, request.settings, *curves);
+                if (with_extras) {
+                    ComputeExtraCurves(p, request.settings, request.limits, sweepers[slot]->Frequencies(), *curves);
+                }
                 // Sample-major rows: sample i writes only its own row.
                 for (std::size_t w = 0; w < width; ++w) {
-                    const Curve curve = request.curves[(first + w) / kSweepPoints];
-                    const std::size_t k = (first + w) % kSweepPoints;
+                    const std::size_t cell = first + w;
+                    const std::size_t k = cell % kSweepPoints;
+                    if (cell >= curve_cells) {
+                        amp[i * width + w] = curves->extra.Amp(request.extras[(cell - curve_cells) / kSweepPoints])[k];
+                        continue;
+                    }
+                    const Curve curve = request.curves[cell / kSweepPoints];
                     amp[i * width + w] = curves->Amp(curve)[k];
                     phase[i * width + w] = WrapDeg(curves->Phase(curve)[k] - nominal->Phase(curve)[k]);
                 }
@@ -134,9 +177,14 @@ bool RunTolerance(const ToleranceRequest& request, TaskRunner& runner, Tolerance
         if (!done) return false;
         if (n == 0) continue;
         for (std::size_t w = 0; w < width; ++w) {
-            CurveSpreads& s = result.spreads[(first + w) / kSweepPoints];
-            const std::size_t k = (first + w) % kSweepPoints;
+            const std::size_t cell = first + w;
+            const std::size_t k = cell % kSweepPoints;
             for (std::size_t i = 0; i < n; ++i) column[i] = amp[i * width + w];
+            if (cell >= curve_cells) {
+                Summarise(column, k, 0.0, result.extra_spreads[(cell - curve_cells) / kSweepPoints].amplitude);
+                continue;
+            }
+            CurveSpreads& s = result.spreads[cell / kSweepPoints];
             Summarise(column, k, 0.0, s.amplitude);
             for (std::size_t i = 0; i < n; ++i) column[i] = phase[i * width + w];
             Summarise(column, k, s.phase.nominal[k], s.phase);

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "core/model/curve_store.h"
+#include "core/model/extra_curves.h"
 #include "core/model/frequency_range.h"
+#include "core/model/limits.h"
 #include "core/model/parameter_set.h"
 #include "core/variation/task_runner.h"
 #include "core/variation/tolerance_sampling.h"
@@ -31,6 +33,10 @@ struct ToleranceRequest {
     std::size_t samples = 1000;
     std::uint64_t seed = kDefaultToleranceSeed;
     std::vector<Curve> curves;  // the curves whose spread is kept
+    // The extra curves whose spread is kept, computed against `limits` (Max
+    // SPL and Max Input need one set; the parts' tolerances leave them alone).
+    std::vector<ExtraCurve> extras;
+    Limits limits{};
     // The yield's window (dB, 0: no yield) and band (Hz).
     double yield_db = 0.0;
     double band_low = 0.0;
@@ -40,7 +46,8 @@ struct ToleranceRequest {
 
 // The spread of one quantity at every point. For phases, the nominal plus the
 // spread of each sample's difference to the nominal, taken in (-180, 180], so
-// a wrap of the phase is no spread.
+// a wrap of the phase is no spread. A point where a sample has no value (NaN:
+// the design passes no sound there) has no spread: NaN in all but the nominal.
 struct CurveSpread {
     Samples nominal{}, p5{}, p50{}, p95{}, min{}, max{};
 };
@@ -49,6 +56,11 @@ struct CurveSpreads {
     Curve curve;
     CurveSpread amplitude;
     CurveSpread phase;
+};
+
+struct ExtraSpread {
+    ExtraCurve curve;
+    CurveSpread amplitude;  // in graph units, as the extra curve itself
 };
 
 struct YieldResult {
@@ -60,11 +72,17 @@ struct YieldResult {
 struct ToleranceResult {
     Samples freq{};
     std::vector<CurveSpreads> spreads;  // in the request's order
+    std::vector<ExtraSpread> extra_spreads;  // likewise
     YieldResult yield;
+    SweepSettings settings{};  // the range and switches every sample was swept with
 };
 
-// The p-quantile (0..1) of `values`, linear between order statistics;
-// reorders them.
+// The spread of `c` or `x` in `result`, or nullptr when it was not kept.
+const CurveSpreads* FindSpread(const ToleranceResult& result, Curve c);
+const ExtraSpread* FindSpread(const ToleranceResult& result, ExtraCurve x);
+
+// The p-quantile (0..1) of `values`, linear between order statistics (an
+// infinite one beside a finite one gives the infinity); reorders them.
 double Percentile(std::vector<double>& values, double p);
 // The 95 % Wilson score interval of `passed` out of `n`.
 YieldResult WilsonYield(std::size_t passed, std::size_t n);

@@ -1,0 +1,172 @@
+#include "core/graph/tolerance_bands.h"
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "core/graph/extra_traces.h"
+#include "core/graph/trace_drawing.h"
+#include "core/model/curve_quantity.h"
+#include "core/text/significant_text.h"
+
+namespace korvanel {
+
+namespace {
+
+constexpr std::int32_t kLastIndex = static_cast<std::int32_t>(kSweepPoints) - 1;
+constexpr int kExtraWidth = 2;
+constexpr int kDigits = 4;
+constexpr const char* kDegree = "\xC2\xB0";  // in UTF-8
+
+// The extremes a little toward the background, so the nominal stands out
+// between them; less than a held reference's half-way blend.
+Color ExtremeColor(Color c, bool white_bkgd) {
+    const double bg = white_bkgd ? 255.0 : 0.0;
+    const auto mix = [&](std::uint32_t v) {
+        return static_cast<std::uint32_t>(std::lround(v + (bg - v) * kExtremeDimming));
+    };
+    return mix(RedOf(c)) | (mix(GreenOf(c)) << 8) | (mix(BlueOf(c)) << 16);
+}
+
+bool Holds(const SpreadSamples& s) {
+    return s.nominal.size() >= kSweepPoints && s.p5.size() >= kSweepPoints && s.p95.size() >= kSweepPoints &&
+           s.min.size() >= kSweepPoints && s.max.size() >= kSweepPoints;
+}
+
+// The band from p5 to p95 as polygons: along p95, then back along p5. A
+// point without both ends, or a phase whose nominal wraps, ends a piece.
+void ShadeBand(Canvas& canvas, std::int32_t shift, std::int32_t span, const SpreadSamples& s, bool wraps,
+               Color color, double opacity) {
+    if (!Holds(s)) return;
+    std::vector<CanvasPoint> upper, lower;
+    const auto finish = [&] {
+        if (upper.size() >= 2) {
+            upper.insert(upper.end(), lower.rbegin(), lower.rend());
+            canvas.ShadeArea(upper, color, opacity);
+        }
+        upper.clear();
+        lower.clear();
+    };
+    for (std::size_t i = 0; i < kSweepPoints; ++i) {
+        if (wraps && i > 0 && std::fabs(s.nominal[i] - s.nominal[i - 1]) > 180.0) finish();
+        CanvasPoint hi, lo;
+        if (!TracePoint(shift, span, kLastIndex, static_cast<std::int64_t>(i), s.p95[i], hi.x, hi.y) ||
+            !TracePoint(shift, span, kLastIndex, static_cast<std::int64_t>(i), s.p5[i], lo.x, lo.y)) {
+            finish();
+            continue;
+        }
+        upper.push_back(hi);
+        lower.push_back(lo);
+    }
+    finish();
+}
+
+std::string Spread(double nominal, double p5, double p95, std::string_view unit) {
+    std::string s = FormatSignificant(nominal, kDigits);
+    s += unit;
+    s += " (p5 ";
+    s += FormatSignificant(p5, kDigits);
+    s += ", p95 ";
+    s += FormatSignificant(p95, kDigits);
+    s += ')';
+    return s;
+}
+
+std::string UnitAfterSpace(std::string_view unit) {
+    std::string u = " ";
+    u += unit;
+    return u;
+}
+
+}  // namespace
+
+void DrawToleranceBands(Canvas& canvas, const GraphScales& scales, const ToleranceBands& bands,
+                        const ShownCurves& show, const TraceColors& colors, const ShownExtras& extras) {
+    const bool white = scales.WhiteBkgd();
+    const double opacity = white ? kBandOpacityWhite : kBandOpacityBlack;
+    const auto curve_shown = [&](const CurveSpreadView& v) { return show[static_cast<std::size_t>(v.curve)]; };
+    const auto extra_shown = [&](const ExtraSpreadView& v) { return extras[static_cast<std::size_t>(v.curve)]; };
+    // In slot order, as the live traces: a later slot's band over an earlier one's.
+    for (std::size_t slot = 0; slot < kCurveCount; ++slot) {
+        for (const CurveSpreadView& v : bands.curves) {
+            if (static_cast<std::size_t>(v.curve) != slot || !curve_shown(v)) continue;
+            ShadeBand(canvas, scales.AmplitudeShift(), scales.AmplitudeSpan(), v.amplitude, false, colors.slot[slot],
+                      opacity);
+            ShadeBand(canvas, scales.PhaseShift(), scales.PhaseSpan(), v.phase, true, colors.slot[slot], opacity);
+        }
+    }
+    for (const ExtraSpreadView& v : bands.extras) {
+        if (!extra_shown(v)) continue;
+        ShadeBand(canvas, scales.AmplitudeShift(), scales.AmplitudeSpan(), v.amplitude, false,
+                  ExtraCurveColor(v.curve), opacity);
+    }
+    // The extremes, then the nominals over every band and extreme.
+    for (const bool nominal : {false, true}) {
+        for (std::size_t slot = 0; slot < kCurveCount; ++slot) {
+            for (const CurveSpreadView& v : bands.curves) {
+                if (static_cast<std::size_t>(v.curve) != slot || !curve_shown(v)) continue;
+                const Color color = colors.slot[slot];
+                if (nominal) {
+                    DispAmplitudeTrace(canvas, scales, kLastIndex, color, v.amplitude.nominal);
+                    DispPhaseTrace(canvas, scales, kLastIndex, color, v.phase.nominal);
+                    continue;
+                }
+                const Color dim = ExtremeColor(color, white);
+                for (const auto& s : {v.amplitude.min, v.amplitude.max}) DispAmplitudeTrace(canvas, scales, kLastIndex, dim, s);
+                for (const auto& s : {v.phase.min, v.phase.max}) DispPhaseTrace(canvas, scales, kLastIndex, dim, s);
+            }
+        }
+        canvas.SetPenWidth(nominal ? kExtraWidth : 1);
+        for (const ExtraSpreadView& v : bands.extras) {
+            if (!extra_shown(v)) continue;
+            const Color color = ExtraCurveColor(v.curve);
+            if (nominal) {
+                DispAmplitudeTrace(canvas, scales, kLastIndex, color, v.amplitude.nominal);
+            } else {
+                DispAmplitudeTrace(canvas, scales, kLastIndex, ExtremeColor(color, white), v.amplitude.min);
+                DispAmplitudeTrace(canvas, scales, kLastIndex, ExtremeColor(color, white), v.amplitude.max);
+            }
+        }
+        canvas.SetPenWidth(1);
+    }
+    canvas.SetPenStyle(PenStyle::Solid);
+}
+
+std::vector<ReadoutLine> ToleranceReadout(const ToleranceBands& bands, int index, const ShownCurves& show,
+                                          const TraceColors& colors, const ShownExtras& extras) {
+    std::vector<ReadoutLine> lines;
+    if (index < 0 || index > kLastIndex) return lines;
+    const auto i = static_cast<std::size_t>(index);
+    for (std::size_t slot = 0; slot < kCurveCount; ++slot) {
+        if (!show[slot]) continue;
+        const auto c = static_cast<Curve>(slot);
+        for (const CurveSpreadView& v : bands.curves) {
+            if (v.curve != c || !Holds(v.amplitude) || !Holds(v.phase)) continue;
+            const SpreadSamples& a = v.amplitude;
+            const SpreadSamples& p = v.phase;
+            std::string text(QuantityOf(c).caption);
+            text += " (tol): ";
+            text += Spread(PhysicalAmplitude(c, a.nominal[i]), PhysicalAmplitude(c, a.p5[i]),
+                           PhysicalAmplitude(c, a.p95[i]), UnitAfterSpace(QuantityOf(c).unit));
+            text += ", ";
+            text += Spread(p.nominal[i], p.p5[i], p.p95[i], kDegree);
+            lines.push_back({std::move(text), colors.slot[slot]});
+            break;
+        }
+    }
+    for (const ExtraCurveInfo& info : ExtraCurveInfos()) {
+        if (!extras[static_cast<std::size_t>(info.id)]) continue;
+        for (const ExtraSpreadView& v : bands.extras) {
+            if (v.curve != info.id || !Holds(v.amplitude)) continue;
+            const SpreadSamples& a = v.amplitude;
+            std::string text(info.caption);
+            text += " (tol): ";
+            text += Spread(a.nominal[i], a.p5[i], a.p95[i], UnitAfterSpace(info.unit));
+            lines.push_back({std::move(text), ExtraCurveColor(info.id)});
+            break;
+        }
+    }
+    return lines;
+}
+
+}  // namespace korvanel
