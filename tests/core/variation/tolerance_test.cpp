@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/form/memory_fields.h"
+#include "core/headroom/headroom_curves.h"
 #include "core/form/parameter_form.h"
 #include "core/model/sweep.h"
 
@@ -161,6 +162,109 @@ TEST(ToleranceAnalysis, OneValueSpreadFillsTheEnvelopeOfItsRange) {
             EXPECT_LT(hi[i] - s.amplitude.max[i], 0.02 * span) << i;
             EXPECT_LE(s.amplitude.p5[i], s.amplitude.p50[i]);
             EXPECT_LE(s.amplitude.p50[i], s.amplitude.p95[i]);
+        }
+    }
+}
+
+// Max SPL is +Inf where nothing limits: an infinite order statistic beside a
+// finite one gives the infinity, never inf - inf = NaN.
+TEST(ToleranceStatistics, PercentileOfInfinitiesIsNoNaN) {
+    std::vector<double> v{1, 2, INFINITY, INFINITY};
+    EXPECT_EQ(Percentile(v, 0.0), 1);
+    EXPECT_EQ(Percentile(v, 0.5), INFINITY);
+    EXPECT_EQ(Percentile(v, 0.9), INFINITY);
+    std::vector<double> w{-INFINITY, -INFINITY, 3};
+    EXPECT_EQ(Percentile(w, 0.25), -INFINITY);
+    EXPECT_EQ(Percentile(w, 0.75), -INFINITY);
+    EXPECT_EQ(Percentile(w, 1.0), 3);
+}
+
+// Rlu1 divides the Low-Up filter's transfer and nothing else: the LowUp level
+// of a sample is the nominal's less 20 log10(1 + t u), u the sample's draw. So
+// its percentiles are those of the draw, mapped: p of the level is 1 - p of
+// the draw, whose quantile is 2p - 1 (uniform) or z_p / 3 (Gauss). The phase
+// does not move at all.
+TEST(ToleranceAnalysis, PercentilesOfALinearlyScaledCurveMatchTheirClosedForms) {
+    const double t = 0.10;
+    const double z95 = 1.6448536269514722;
+    struct Case {
+        ToleranceDistribution d;
+        double q5, q95;  // the draw's 5th and 95th percentiles
+        double tolerance_db;  // about four standard errors of the percentile
+    };
+    const Case cases[] = {{ToleranceDistribution::Uniform, -0.9, 0.9, 0.03},
+                          {ToleranceDistribution::Gauss, -z95 / 3, z95 / 3, 0.04}};
+    for (const Case& c : cases) {
+        ToleranceRequest r = Request(Only(F::Rlu1, 100 * t), 4000);
+        r.distribution = c.d;
+        r.curves = {Curve::LowUp};
+        TaskRunner runner(2);
+        ToleranceResult out;
+        ASSERT_TRUE(RunTolerance(r, runner, out));
+        const CurveSpreads& s = out.spreads[0];
+        const auto level = [&](std::size_t i, double draw) { return s.amplitude.nominal[i] - 20 * std::log10(1 + t * draw); };
+        for (std::size_t i = 0; i < kSweepPoints; i += 100) {
+            EXPECT_NEAR(s.amplitude.p5[i], level(i, c.q95), c.tolerance_db) << i;
+            EXPECT_NEAR(s.amplitude.p50[i], level(i, 0), c.tolerance_db) << i;
+            EXPECT_NEAR(s.amplitude.p95[i], level(i, c.q5), c.tolerance_db) << i;
+            EXPECT_NEAR(s.phase.p5[i], s.phase.nominal[i], 1e-9) << i;
+            EXPECT_NEAR(s.phase.max[i], s.phase.nominal[i], 1e-9) << i;
+            if (c.d == ToleranceDistribution::Uniform) {
+                EXPECT_NEAR(s.amplitude.min[i], level(i, 1), 0.01) << i;
+                EXPECT_NEAR(s.amplitude.max[i], level(i, -1), 0.01) << i;
+            }
+        }
+    }
+}
+
+// The extra curves likewise: a one-value tolerance spreads Max SPL and the
+// group delay over the envelope of the curves swept across its range.
+TEST(ToleranceAnalysis, ExtraCurvesSpreadFillsTheEnvelopeOfItsRange) {
+    ToleranceRequest r = Request(Only(F::Cms, 10), 2000);
+    r.extras = {ExtraCurve::GroupDelay, ExtraCurve::MaxSpl};
+    r.limits[Limit::Xmax] = 3;
+    TaskRunner runner(2);
+    ToleranceResult out;
+    ASSERT_TRUE(RunTolerance(r, runner, out));
+    EXPECT_TRUE(out.spreads.empty());
+    ASSERT_EQ(out.extra_spreads.size(), 2u);
+    EXPECT_EQ(FindSpread(out, ExtraCurve::MaxSpl), &out.extra_spreads[1]);
+    EXPECT_EQ(FindSpread(out, ExtraCurve::MaxInput), nullptr);
+    EXPECT_EQ(out.settings.use_zobel, r.settings.use_zobel);
+    for (const ExtraSpread& s : out.extra_spreads) {
+        Samples lo, hi;
+        lo.fill(INFINITY);
+        hi.fill(-INFINITY);
+        for (int k = 0; k <= 80; ++k) {
+            ParameterSet p = r.design;
+            p.Cms *= 0.9 + 0.2 * k / 80.0;
+            ParameterForm form;
+            form.MutableParams() = p;
+            form.RecomputeAll();
+            auto c = std::make_unique<CurveStore>();
+            SweepCurves(form.Params(), r.settings, *c);
+            ComputeExtraCurves(form.Params(), r.settings, r.limits, *c);
+            if (k == 40) {
+                for (std::size_t i = 0; i < kSweepPoints; i += 50) {
+                    EXPECT_NEAR(s.amplitude.nominal[i], c->extra.Amp(s.curve)[i], 1e-9 * std::fabs(c->extra.Amp(s.curve)[i]));
+                }
+            }
+            for (std::size_t i = 0; i < kSweepPoints; ++i) {
+                lo[i] = std::min(lo[i], c->extra.Amp(s.curve)[i]);
+                hi[i] = std::max(hi[i], c->extra.Amp(s.curve)[i]);
+            }
+        }
+        for (std::size_t i = 0; i < kSweepPoints; i += 10) {
+            ASSERT_TRUE(std::isfinite(lo[i]) && std::isfinite(hi[i])) << i;
+            // Where Cms hardly matters, the group delay's sum of slopes
+            // rounds a little differently from one derivation to the other.
+            const double rounding = 1e-7 * (1 + std::fabs(hi[i]));
+            const double span = hi[i] - lo[i];
+            EXPECT_GE(s.amplitude.min[i], lo[i] - rounding) << i;
+            EXPECT_LE(s.amplitude.max[i], hi[i] + rounding) << i;
+            EXPECT_LT(s.amplitude.min[i] - lo[i], 0.02 * span + rounding) << Info(s.curve).name << " " << i;
+            EXPECT_LT(hi[i] - s.amplitude.max[i], 0.02 * span + rounding) << Info(s.curve).name << " " << i;
+            EXPECT_LE(s.amplitude.p5[i], s.amplitude.p95[i]);
         }
     }
 }
