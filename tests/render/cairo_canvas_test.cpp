@@ -41,6 +41,30 @@ std::vector<std::pair<int, int>> Lit(cairo_surface_t* img) {
     return lit;
 }
 
+// A shade blends over what is drawn: the background and a line under it both
+// show through, in proportion; outside the polygon nothing changes, and the
+// pen keeps its colour and place for the next line.
+TEST(CairoCanvasTest, ShadedAreaIsTranslucentOverWhatIsDrawn) {
+    const SurfacePtr img = Draw([](Canvas& c) {
+        c.SetPenColor(kGreen);
+        c.MoveTo(0, 15);
+        c.LineTo(kW - 1, 15);
+        c.MoveTo(2, 2);
+        const CanvasPoint square[] = {{10, 10}, {20, 10}, {20, 20}, {10, 20}};
+        c.ShadeArea(square, kRed, 0.5);
+        c.LineTo(2, 5);
+    });
+    const std::uint32_t half_red = PixelRgb(img.get(), 15, 12);
+    EXPECT_NEAR(static_cast<int>(half_red >> 16), 128, 1);
+    EXPECT_EQ(half_red & 0xFFFFu, 0u);
+    const std::uint32_t over_line = PixelRgb(img.get(), 15, 15);
+    EXPECT_NEAR(static_cast<int>(over_line >> 16), 128, 1);
+    EXPECT_NEAR(static_cast<int>((over_line >> 8) & 0xFF), 128, 1);
+    EXPECT_EQ(PixelRgb(img.get(), 25, 12), 0u);
+    EXPECT_EQ(PixelRgb(img.get(), 25, 15), 0x00FF00u);
+    EXPECT_EQ(PixelRgb(img.get(), 2, 4), 0x00FF00u);  // the line after the shade
+}
+
 TEST(CairoCanvasTest, StraightLinesCoverExactlyTheirPixelsInFullColour) {
     for (bool antialias : {false, true}) {
         const SurfacePtr img = Draw(
