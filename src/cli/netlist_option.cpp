@@ -52,18 +52,20 @@ bool WriteNetlists(const NetlistOptions& options, const NetlistDesign& design, s
 
 std::string NetlistUsageText() {
     return "  --netlist FILE.cir\n"
-           "                    write the design (values, switches, range, input level) as an\n"
-           "                    ngspice deck: the blocks as subcircuits with ideal op-amps,\n"
-           "                    the chain wired as the switches set it and the impedances and\n"
-           "                    transmissions beside it; 'ngspice -b FILE.cir' writes FILE.data\n"
-           "                    in the folder it runs in: the frequency and the 24 columns of\n"
-           "                    --csv at the same 1001 points. FILE may hold only letters,\n"
-           "                    digits, '.', '_', '+' and '-'\n"
+           "                    write the design (values, switches, range, input level) as\n"
+           "                    an ngspice deck: the blocks as subcircuits with ideal\n"
+           "                    op-amps, the chain wired as the switches set it, the\n"
+           "                    impedances and transmissions beside it.\n"
+           "                    'ngspice -b FILE.cir' writes FILE.data in the folder it\n"
+           "                    runs in: the frequency and the 24 columns of --csv at the\n"
+           "                    same 1001 points. FILE may hold only letters, digits, '.',\n"
+           "                    '_', '+' and '-'\n"
            "  --netlist-lib FILE.lib\n"
            "                    write the subcircuits alone, with the design's values as\n"
-           "                    params: defaults, for a schematic tool's symbols (KiCad). For\n"
-           "                    a real op-amp, replace the body of KORVANEL_OPAMP (pins inp,\n"
-           "                    inn, out) by a call of the vendor's model with its supplies\n";
+           "                    params: defaults, for a schematic tool's symbols (KiCad).\n"
+           "                    For a real op-amp, replace the body of KORVANEL_OPAMP (pins\n"
+           "                    inp, inn, out) by a call of the vendor's model with its\n"
+           "                    supplies\n";
 }
 
 }  // namespace korvanel::cli
