@@ -169,9 +169,15 @@ std::string SpiceDeckText(const NetlistDesign& d, std::string_view data_file) {
     text += Instance("Xall_lu", "all_mid all_out", Block::LowUp);
     text += '\n';
     text += Chain(s);
-    text += "\n* 1000 points a decade; the program's 1001 points are one in ";
-    text += std::to_string(s.decade_count);
-    text += " of them.\n.ac dec 1000 ";
+    text += "\n* 1000 points a decade; the program's 1001 points are ";
+    if (s.decade_count == 1) {
+        text += "all of them";
+    } else {
+        text += "one in ";
+        text += std::to_string(s.decade_count);
+        text += " of them";
+    }
+    text += ".\n.ac dec 1000 ";
     text += FormatExponent(static_cast<double>(s.freq_low));
     text += ' ';
     text += FormatExponent(RangeHigh(s));
