@@ -2,6 +2,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -190,6 +191,50 @@ TEST(CliNetlistTest, ErrorsWriteNothing) {
         EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
         EXPECT_EQ(Listing(dir.path()), std::vector<std::string>{"folder.cir"});
     }
+}
+
+// As the help tells: a real op-amp's model, with its supplies, in place of
+// the ideal op-amp's body. The deck finds its operating point and runs;
+// the finite gain (100 dB, one pole at 10 Hz) moves All by a little.
+TEST(CliNetlistTest, RealOpAmpInPlaceOfTheIdealOne) {
+    TempDir dir;
+    const std::string deck = dir / "real.cir";
+    const Result r = RunCli("--compensator --lowup --netlist " + deck + " --csv " + (dir / "real.csv"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string text = ReadBytes(deck);
+    const std::size_t body = text.find("Vnull inp inn dc 0\n");
+    const std::size_t ends = text.find(".ends KORVANEL_OPAMP\n");
+    ASSERT_NE(body, std::string::npos);
+    ASSERT_NE(ends, std::string::npos);
+    text.replace(body, ends + 21 - body,
+                 "Vcc vcc 0 dc 15\n"
+                 "Vee vee 0 dc -15\n"
+                 "Xu inp inn vcc vee out MODEL\n"
+                 ".ends KORVANEL_OPAMP\n"
+                 ".subckt MODEL inp inn vcc vee out\n"
+                 "Rin inp inn 1e+12\n"
+                 "G1 0 x inp inn 1e-03\n"
+                 "R1 x 0 1e+08\n"
+                 "C1 x 0 1.59e-10\n"
+                 "E1 out 0 x 0 1\n"
+                 "Rs vcc vee 1e+06\n"
+                 ".ends MODEL\n");
+    korvanel::testing::WriteBytes(deck, text);
+    std::string log;
+    ASSERT_EQ(RunNgspice(dir.path().string(), deck, log), 0) << log;
+    EXPECT_EQ(log.find("arning"), std::string::npos) << log;
+    const std::vector<std::string> ours = Lines(ReadBytes(dir / "real.csv"));
+    const std::vector<std::string> theirs = Lines(ReadBytes(dir / "real.data"));
+    ASSERT_EQ(theirs.size(), 1002u);
+    const std::size_t all = 13;  // All_amp, after i and f in the CSV, after the frequency in the data
+    ASSERT_EQ(Split(ours[0], ',')[all + 1], "All_amp");
+    double largest = 0;
+    for (std::size_t i = 1; i < ours.size(); ++i) {
+        const double change = Number(Split(theirs[i], ' ')[all]) - Number(Split(ours[i], ',')[all + 1]);
+        largest = std::max(largest, std::abs(change));
+    }
+    EXPECT_GT(largest, 1e-4);
+    EXPECT_LT(largest, 0.1);
 }
 
 // Both files in one run, named after the parameter file's design; the help
