@@ -12,6 +12,8 @@ fi
 # freedesktop.org's own checkers.
 if [ "$1" = test ]; then
   PKGS="$PKGS lintian desktop-file-utils appstream man-db shared-mime-info fontconfig"
+  # ngspice runs the netlist decks korvanel-cli writes.
+  PKGS="$PKGS ngspice"
   PKGS="$PKGS xvfb xdotool x11-utils imagemagick clang libclang-rt-14-dev dbus at-spi2-core python3-gi gir1.2-atspi-2.0 libatk-adaptor"
 fi
 missing=""

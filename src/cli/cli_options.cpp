@@ -272,6 +272,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
         } else if (IsDriverOption(name) && Is(a, name)) {
             if (!TakeValue(args, i, name, value, error)) return false;
             if (!ParseDriverOption(name, value, out.drivers, error)) return false;
+        } else if (IsNetlistOption(name)) {
+            if (!TakeNetlistOption(args, i, out.netlist, error)) return false;
         } else if (IsOptimizeOption(name) && Is(a, name)) {
             if (!TakeValue(args, i, name, value, error)) return false;
             if (!ParseOptimizeOption(name, value, out.optimize, error)) return false;
@@ -314,6 +316,7 @@ std::string UsageText() {
            "  --write-param FILE\n"
            "                    save the resulting parameter set, and the limits when one is\n"
            "                    set, as the parameter file FILE\n"
+           ) + NetlistUsageText() + std::string(
            "  --derived         print the read-only fields: name, text, unit (tab-separated)\n"
            "  --headroom        print, tab-separated (name, value, unit), over the band\n"
            "                    (--band LOW-HIGH, default the sweep range): max_spl_min (dB),\n"

@@ -7,6 +7,7 @@
 #include "drivers_option.h"
 #include "fit_command.h"
 #include "limit_option.h"
+#include "netlist_option.h"
 #include "optimize_command.h"
 #include "tolerance_option.h"
 #include "step_option.h"
@@ -38,6 +39,7 @@ struct Options {
     bool use_zobel = false;
     std::string csv_path;  // "-" for standard output
     std::vector<CurveExportRequest> exports;  // written in order
+    NetlistOptions netlist;  // --netlist and --netlist-lib
     bool derived = false;
     std::string png_path;
     std::string svg_path;

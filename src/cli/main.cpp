@@ -230,6 +230,15 @@ int Run(const korvanel::cli::Options& opt) {
     if (opt.optimize.active && !RunOptimizeOption(opt, limits, form, fields, optimize_report)) return 1;
 
     if (!drivers.CheckSave(form.Params(), limits, std::cerr)) return 2;
+    // The design as its netlist takes it: checked before anything is written.
+    const NetlistDesign netlist{form.Params(),
+                                SettingsForRange(static_cast<std::size_t>(opt.range_index), opt.use_compensator,
+                                                 opt.use_low_up, opt.use_zobel),
+                                opt.param_path.empty() ? "Defaults" : DisplayText(BaseName(opt.param_path))};
+    if (const std::string problem = cli::NetlistProblem(opt.netlist, netlist); !problem.empty()) {
+        std::cerr << "korvanel-cli: " << problem << '\n';
+        return 2;
+    }
     drivers.PrintList(std::cout, std::cerr);
     std::cout << fit_report << optimize_report;
     if (opt.derived) {
@@ -241,6 +250,7 @@ int Run(const korvanel::cli::Options& opt) {
         std::cerr << "korvanel-cli: " << err.UserText() << '\n';
         return 1;
     }
+    if (!cli::WriteNetlists(opt.netlist, netlist, std::cerr)) return 1;
     const bool picture = !opt.png_path.empty() || !opt.svg_path.empty();
     if (!opt.csv_path.empty() || !opt.exports.empty() || picture || opt.headroom || opt.tolerance.active) {
         const SweepSettings settings = SettingsForRange(static_cast<std::size_t>(opt.range_index),

@@ -65,6 +65,17 @@ bool ChooseExportFile(Gtk::Window& parent, const std::vector<std::string>& curve
     return !path.empty();
 }
 
+bool ChooseNetlistFile(Gtk::Window& parent, std::string& path) {
+    Gtk::FileChooserDialog dialog(parent, "Export Netlist", Gtk::FILE_CHOOSER_ACTION_SAVE);
+    PrepareSaveDialog(dialog);
+    AddFilter(dialog, "ngspice deck (CIR)", {"*.cir", "*.CIR"});
+    AddFilter(dialog, "Subcircuit library (LIB)", {"*.lib", "*.LIB"});
+    AddFilter(dialog, "All files", {"*"});
+    if (dialog.run() != Gtk::RESPONSE_OK) return false;
+    path = dialog.get_filename();
+    return !path.empty();
+}
+
 bool ConfirmReplace(Gtk::Window& parent, const std::string& path) {
     // A label takes UTF-8 only; the file name may be in any encoding.
     Gtk::MessageDialog ask(parent, "A file named \"" + DisplayText(Glib::path_get_basename(path)) +

@@ -14,6 +14,8 @@ bool ChoosePictureFile(Gtk::Window& parent, std::string& path);
 // there are several) for the formats that hold one curve.
 bool ChooseExportFile(Gtk::Window& parent, const std::vector<std::string>& curves, std::string& path,
                       std::size_t& choice);
+// A name for the design's netlist: an ngspice deck (.cir) or the subcircuits alone (.lib).
+bool ChooseNetlistFile(Gtk::Window& parent, std::string& path);
 bool ConfirmReplace(Gtk::Window& parent, const std::string& path);
 // A measurement file to load: .frd, .zma, .txt, or any file.
 bool ChooseMeasurementFile(Gtk::Window& parent, std::string& path);

@@ -140,6 +140,7 @@ void GraphWindow::Connect(GraphForm& form) {
                    [this] { form_->FitDriverToMeasurement(); }, [this] { form_->OpenOptimizer(); },
                    [this] { form_->OpenLimits(); }, [this] { form_->OpenDrivers(); },
                    [this](ExtraCurve c, bool shown) { form_->ShowExtraCurve(c, shown); }});
+    menu_.ConnectExportNetlist([this] { form_->ExportNetlist(); });
 }
 
 ScalePositions GraphWindow::Positions() const {
@@ -238,6 +239,8 @@ bool GraphWindow::ChoosePictureFile(std::string& path) { return gui::ChoosePictu
 bool GraphWindow::ChooseExportFile(const std::vector<std::string>& curves, std::string& path, std::size_t& choice) {
     return gui::ChooseExportFile(*this, curves, path, choice);
 }
+
+bool GraphWindow::ChooseNetlistFile(std::string& path) { return gui::ChooseNetlistFile(*this, path); }
 
 bool GraphWindow::ConfirmReplace(const std::string& path) { return gui::ConfirmReplace(*this, path); }
 

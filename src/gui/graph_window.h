@@ -42,6 +42,7 @@ public:
     void ShowError(const std::string& message) override;
     bool ChoosePictureFile(std::string& path) override;
     bool ChooseExportFile(const std::vector<std::string>& curves, std::string& path, std::size_t& choice) override;
+    bool ChooseNetlistFile(std::string& path) override;
     bool ConfirmReplace(const std::string& path) override;
     bool WritePicture(const std::string& path, PictureFormat format, const std::function<void(Canvas&)>& draw,
                       std::string& error) override;

@@ -12,6 +12,7 @@ PlotMenu::PlotMenu(Gtk::Widget& plot, const Glib::RefPtr<Gtk::AccelGroup>& accel
     menu_.set_accel_group(accelerators);
     save_picture_ = &Add("Save Picture As...", GDK_s, Gdk::CONTROL_MASK, accelerators);
     export_curves_ = &Add("Export Curves As...", GDK_e, Gdk::CONTROL_MASK, accelerators);
+    export_netlist_ = &Add("Export Netlist...", GDK_e, Gdk::CONTROL_MASK | Gdk::SHIFT_MASK, accelerators);
     hold_ = &Add("Hold as Reference", GDK_h, Gdk::CONTROL_MASK, accelerators);
     clear_ = &Add("Clear Reference", GDK_h, Gdk::CONTROL_MASK | Gdk::SHIFT_MASK, accelerators);
     menu_.append(*Gtk::manage(new Gtk::SeparatorMenuItem()));
@@ -63,9 +64,14 @@ void PlotMenu::Connect(const Commands& c) {
     }
 }
 
+void PlotMenu::ConnectExportNetlist(const std::function<void()>& command) {
+    export_netlist_->signal_activate().connect(command);
+}
+
 void PlotMenu::SetEnabled(const GraphCommands& c) {
     save_picture_->set_sensitive(c.have_curves);
     export_curves_->set_sensitive(c.have_curves);
+    export_netlist_->set_sensitive(c.have_curves);
     hold_->set_sensitive(c.have_curves);
     clear_->set_sensitive(c.have_reference);
     remove_->set_sensitive(c.have_measurements);

@@ -26,6 +26,8 @@ public:
     // is shown) and puts its accelerators into `accelerators`.
     PlotMenu(Gtk::Widget& plot, const Glib::RefPtr<Gtk::AccelGroup>& accelerators);
     void Connect(const Commands& commands);
+    // "Export Netlist...": the design as an ngspice deck or a subcircuit library.
+    void ConnectExportNetlist(const std::function<void()>& command);
     void SetEnabled(const GraphCommands& commands);
     // At the pointer for a mouse button; below `anchor` for the keyboard or
     // a button (button 0), or above it where the menu does not fit below on
@@ -40,6 +42,7 @@ private:
 
     Gtk::Menu menu_;
     Gtk::MenuItem *save_picture_ = nullptr, *export_curves_ = nullptr, *hold_ = nullptr, *clear_ = nullptr;
+    Gtk::MenuItem* export_netlist_ = nullptr;
     Gtk::MenuItem *load_ = nullptr, *remove_ = nullptr, *fit_ = nullptr, *optimize_ = nullptr;
     Gtk::MenuItem *limits_ = nullptr, *drivers_ = nullptr;
     Gtk::Menu extras_menu_;

@@ -106,10 +106,25 @@ else
   fail "export dialog did not open"
 fi
 
+# Ctrl+Shift+E: "Export Netlist..." writes the design as an ngspice deck.
+origin "$GRAPH"; xdotool mousemove $((OX + 500)) $((OY + 730)); sleep 0.2
+xdotool key ctrl+shift+e
+if wait_window "Export Netlist" 5 >/dev/null; then
+  sleep 0.5; xdotool type --delay 30 "box.cir"; xdotool key Return
+  if wait_file "$WORK/box.cir"; then
+    grep -q '^\.ac dec 1000 1e+00 1e+03$' "$WORK/box.cir" && [ "$(tail -1 "$WORK/box.cir")" = .end ] \
+      && pass "box.cir: the deck over 1-1000 Hz" || fail "box.cir: $(head -3 "$WORK/box.cir")"
+  else
+    fail "box.cir not written"
+  fi
+else
+  fail "netlist dialog did not open"
+fi
+
 # "More..." opens the same menu: "Hold as Reference", then a bigger box and
 # ReCalculate: the held curve stays, half-way to black, under the live one.
 click_in "$GRAPH" $((300 + 32)) $((728 + 11))
-xdotool key Down Down Down Return; sleep 0.5
+xdotool key Down Down Down Down Return; sleep 0.5
 click_in "$MAIN" $((8 + 2 + 32 + 30)) $((14 + 169 + 11))
 xdotool key End shift+Home
 xdotool type --delay 50 "80"

@@ -59,6 +59,8 @@ public:
     // `curves` are the captions of the shown curves; `choice` starts at 0 and
     // returns the one picked (for files that hold one curve).
     virtual bool ChooseExportFile(const std::vector<std::string>& curves, std::string& path, std::size_t& choice) = 0;
+    // A name for the netlist: ".cir" for an ngspice deck, ".lib" for the subcircuits alone.
+    virtual bool ChooseNetlistFile(std::string& path) = 0;
     virtual bool ConfirmReplace(const std::string& path) = 0;
     // Renders `draw` into a picture file of the plot's size, whole or not at
     // all; false with a one-line reason.
@@ -105,6 +107,8 @@ public:
     // The plot's menu.
     void SavePictureAs();
     void ExportCurvesAs();
+    // The design as it stands as an ngspice deck or a subcircuit library, by the name's extension.
+    void ExportNetlist();
     void HoldAsReference();
     void ClearReference();
     void LoadMeasurement();

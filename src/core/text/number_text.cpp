@@ -204,4 +204,10 @@ std::string FormatCsv(double value) {
     return std::string(buf.data(), res.ptr);
 }
 
+std::string FormatExponent(double value) {
+    std::array<char, 64> buf{};
+    auto res = std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::scientific);
+    return std::string(buf.data(), res.ptr);
+}
+
 }  // namespace korvanel

@@ -44,4 +44,10 @@ std::string FormatRoundTrip(double value);
 // 17 significant digits in the shortest notation; "nan", "inf", "-inf".
 std::string FormatCsv(double value);
 
+// The shortest text that reads back as exactly `value`, always with an
+// exponent ("4.66e-02", "1e+04"): circuit simulators read a plain number's
+// trailing letters as a scale ("1m" is a thousandth), an exponent never.
+// Finite values only.
+std::string FormatExponent(double value);
+
 }  // namespace korvanel

@@ -70,6 +70,12 @@ public:
         choice = curve_answer;
         return !path.empty();
     }
+    int netlist_dialogs = 0;
+    bool ChooseNetlistFile(std::string& path) override {
+        ++netlist_dialogs;
+        path = file_answer;
+        return !path.empty();
+    }
     bool ConfirmReplace(const std::string&) override {
         ++replace_questions;
         return replace_answer;

@@ -136,5 +136,23 @@ TEST(FormatCsvTest, SeventeenDigits) {
     EXPECT_EQ(FormatCsv(-std::numeric_limits<double>::infinity()), "-inf");
 }
 
+TEST(FormatExponentTest, ShortestRoundTripAlwaysWithAnExponent) {
+    EXPECT_EQ(FormatExponent(0.0466), "4.66e-02");
+    EXPECT_EQ(FormatExponent(1e4), "1e+04");
+    EXPECT_EQ(FormatExponent(-2.5), "-2.5e+00");
+    EXPECT_EQ(FormatExponent(0.0), "0e+00");
+    EXPECT_EQ(FormatExponent(0.1 + 0.2), "3.0000000000000004e-01");
+    std::mt19937_64 rng(11);
+    for (int i = 0; i < 20000; ++i) {
+        const std::uint64_t bits = rng();
+        double v = 0;
+        std::memcpy(&v, &bits, sizeof v);
+        if (!std::isfinite(v)) continue;
+        double back = 0;
+        ASSERT_TRUE(ParseNumberToken(FormatExponent(v), true, back)) << FormatExponent(v);
+        ASSERT_EQ(std::memcmp(&back, &v, sizeof v), 0) << FormatExponent(v);
+    }
+}
+
 }  // namespace
 }  // namespace korvanel
