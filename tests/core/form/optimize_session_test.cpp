@@ -42,7 +42,8 @@ public:
 struct SessionFixture : ::testing::Test {
     FormDesign design;
     int holds = 0, restores = 0;
-    OptimizeSession session{design, [this] { ++holds; }, [this] { ++restores; }};
+    BackgroundWork work{2};
+    OptimizeSession session{work, design, [this] { ++holds; }, [this] { ++restores; }};
 
     void WaitForTheRun() {
         for (int i = 0; i < 6000 && session.Running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
