@@ -108,6 +108,7 @@ bool StepSession::Start(const StepChoices& c, std::string& error) {
     limits_now_ = design_.DesignLimits();
     settings_now_ = design_.Settings();
     ok_ = false;
+    cancelled_ = false;
     error_.clear();
     started_ = work_.Start([this](JobControl& control) {
         StepFamily family;
@@ -123,8 +124,9 @@ bool StepSession::Start(const StepChoices& c, std::string& error) {
 bool StepSession::Finish(std::string& message) {
     if (!started_) return false;
     Join();
-    if (!ok_) {
-        message = error_.empty() ? "Cancelled: the graph is as it was." : error_;
+    if (!ok_ || cancelled_) {
+        ok_ = false;
+        message = cancelled_ || error_.empty() ? "Cancelled: the graph is as it was." : error_;
         return false;
     }
     message = "The graph shows ";

@@ -106,8 +106,10 @@ bool ToleranceSession::Start(const ToleranceChoices& c, std::string& error) {
         }
         r.table.SetValue(info.id, percent);
     }
-    if (!r.table.Any()) {
-        error = "Every tolerance is 0: there is nothing to spread.";
+    bool spread = false;
+    for (const InputFieldInfo& info : InputFields()) spread |= InUse(info.id, r.settings) && r.table.Percent(info.id) > 0;
+    if (!spread) {
+        error = "No value in use has a tolerance: there is nothing to spread.";
         return false;
     }
     std::uint64_t samples = 0;
@@ -136,6 +138,7 @@ bool ToleranceSession::Start(const ToleranceChoices& c, std::string& error) {
     }
     request_ = std::move(r);
     ok_ = false;
+    cancelled_ = false;
     started_ = work_.Start([this](JobControl& control) {
         ToleranceResult result;
         // The samples are nearly all of the work; the ranking, one sweep per
@@ -161,7 +164,8 @@ bool ToleranceSession::Start(const ToleranceChoices& c, std::string& error) {
 bool ToleranceSession::Finish(std::string& text) {
     if (!started_) return false;
     Join();
-    if (!ok_) {
+    if (!ok_ || cancelled_) {
+        ok_ = false;
         text = "Cancelled: the graph is as it was.";
         return false;
     }

@@ -52,8 +52,12 @@ public:
     bool Start(const ToleranceChoices& choices, std::string& error);
     bool Running() const { return started_ && work_.Running(); }
     double Progress() const { return work_.Progress(); }
+    // Asks a running computation to stop. Its result is dropped even when
+    // it completes before it hears: what the user cancelled never shows.
     void Cancel() {
-        if (started_) work_.Cancel();
+        if (!started_) return;
+        cancelled_ = true;
+        work_.Cancel();
     }
     // Stops a run still going and waits for it; it shows nothing.
     void Stop();
@@ -74,6 +78,7 @@ private:
     std::vector<Sensitivity> ranking_;
     bool ok_ = false;
     bool started_ = false;
+    bool cancelled_ = false;
 };
 
 }  // namespace korvanel
