@@ -14,14 +14,15 @@ StepDialog::StepDialog(Gtk::Window& parent, StepSession& session)
       table_(5, 4),
       log_("_Logarithmic spacing", true),
       step_("_Step", true),
-      cancel_(Gtk::Stock::CANCEL) {
+      cancel_("C_ancel", true) {
     set_border_width(8);
     table_.set_row_spacings(4);
     table_.set_col_spacings(6);
     const Gtk::AttachOptions fill = Gtk::FILL;
     const auto label = [this](const char* text, Gtk::Widget& target) -> Gtk::Label& {
-        labels_.push_back(std::make_unique<Gtk::Label>(text));
+        labels_.push_back(std::make_unique<Gtk::Label>(text, true));
         labels_.back()->set_alignment(0.0, 0.5);
+        labels_.back()->set_mnemonic_widget(target);
         LabelFor(*labels_.back(), target);
         return *labels_.back();
     };
@@ -35,14 +36,14 @@ StepDialog::StepDialog(Gtk::Window& parent, StepSession& session)
         e->set_activates_default(true);
     }
     unit_.set_alignment(0.0, 0.5);
-    table_.attach(label("Value:", value_), 0, 1, 0, 1, fill, fill);
+    table_.attach(label("_Value:", value_), 0, 1, 0, 1, fill, fill);
     table_.attach(value_, 1, 2, 0, 1, fill, fill);
-    table_.attach(label("From:", from_), 0, 1, 1, 2, fill, fill);
+    table_.attach(label("_From:", from_), 0, 1, 1, 2, fill, fill);
     table_.attach(from_, 1, 2, 1, 2, fill, fill);
-    table_.attach(label("To:", to_), 2, 3, 1, 2, fill, fill);
+    table_.attach(label("_To:", to_), 2, 3, 1, 2, fill, fill);
     table_.attach(to_, 3, 4, 1, 2, fill, fill);
     table_.attach(unit_, 4, 5, 1, 2, fill, fill);
-    table_.attach(label("Steps (2 to 50):", count_), 0, 1, 2, 3, fill, fill);
+    table_.attach(label("_Number of steps (2 to 50):", count_), 0, 1, 2, 3, fill, fill);
     table_.attach(count_, 1, 2, 2, 3, fill, fill);
     table_.attach(log_, 2, 5, 2, 3, fill, fill);
 
@@ -50,7 +51,7 @@ StepDialog::StepDialog(Gtk::Window& parent, StepSession& session)
     run->pack_start(step_, Gtk::PACK_SHRINK);
     run->pack_start(progress_, Gtk::PACK_EXPAND_WIDGET);
     run->pack_start(cancel_, Gtk::PACK_SHRINK);
-    message_.set_name("StepMessage");
+    NameControl(message_, "StepMessage");
     message_.set_alignment(0.0, 0.5);
     message_.set_line_wrap(true);
     Gtk::VBox& box = *get_vbox();

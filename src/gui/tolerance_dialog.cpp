@@ -14,8 +14,9 @@ constexpr guint kValueColumns = 4;
 }  // namespace
 
 Gtk::Label& ToleranceDialog::Label(const std::string& text, Gtk::Widget& target) {
-    labels_.push_back(std::make_unique<Gtk::Label>(text));
+    labels_.push_back(std::make_unique<Gtk::Label>(text, true));
     labels_.back()->set_alignment(0.0, 0.5);
+    labels_.back()->set_mnemonic_widget(target);
     LabelFor(*labels_.back(), target);
     return *labels_.back();
 }
@@ -31,7 +32,7 @@ ToleranceDialog::ToleranceDialog(Gtk::Window& parent, ToleranceSession& session)
       uniform_(distribution_, "_Uniform within the tolerance", true),
       gauss_(distribution_, "_Gauss, sigma = tolerance / 3", true),
       run_("_Run", true),
-      cancel_(Gtk::Stock::CANCEL) {
+      cancel_("C_ancel", true) {
     set_border_width(8);
     const ToleranceChoices d = session_.Defaults();
     const Gtk::AttachOptions fill = Gtk::FILL;
@@ -83,13 +84,13 @@ ToleranceDialog::ToleranceDialog(Gtk::Window& parent, ToleranceSession& session)
     }
     sampling_.attach(uniform_, 0, 2, 0, 1, fill, fill);
     sampling_.attach(gauss_, 2, 6, 0, 1, fill, fill);
-    sampling_.attach(Label("Samples (1 to 100000):", samples_), 0, 1, 1, 2, fill, fill);
+    sampling_.attach(Label("_Samples (1 to 100000):", samples_), 0, 1, 1, 2, fill, fill);
     sampling_.attach(samples_, 1, 2, 1, 2, fill, fill);
-    sampling_.attach(Label("Seed:", seed_), 2, 3, 1, 2, fill, fill);
+    sampling_.attach(Label("S_eed:", seed_), 2, 3, 1, 2, fill, fill);
     sampling_.attach(seed_, 3, 6, 1, 2, fill, fill);
-    sampling_.attach(Label("Yield within +- dB:", yield_db_), 0, 1, 2, 3, fill, fill);
+    sampling_.attach(Label("_Yield within +- dB:", yield_db_), 0, 1, 2, 3, fill, fill);
     sampling_.attach(yield_db_, 1, 2, 2, 3, fill, fill);
-    sampling_.attach(Label("over Hz:", band_low_), 2, 3, 2, 3, fill, fill);
+    sampling_.attach(Label("o_ver Hz:", band_low_), 2, 3, 2, 3, fill, fill);
     sampling_.attach(band_low_, 3, 4, 2, 3, fill, fill);
     sampling_.attach(Label("to", band_high_), 4, 5, 2, 3, fill, fill);
     sampling_.attach(band_high_, 5, 6, 2, 3, fill, fill);
@@ -99,6 +100,7 @@ ToleranceDialog::ToleranceDialog(Gtk::Window& parent, ToleranceSession& session)
     run->pack_start(progress_, Gtk::PACK_EXPAND_WIDGET);
     run->pack_start(cancel_, Gtk::PACK_SHRINK);
     StyleResultLabel(result_, "ToleranceResult");
+    NameControl(result_, "ToleranceResult");
     Gtk::VBox& box = *get_vbox();
     box.set_spacing(6);
     box.pack_start(classes_, Gtk::PACK_SHRINK);
