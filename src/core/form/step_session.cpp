@@ -76,7 +76,10 @@ void StepSession::Join() {
 }
 
 bool StepSession::Start(const StepChoices& c, std::string& error) {
-    if (Running()) return false;
+    if (Running()) {
+        error = "The run started last is still going.";
+        return false;
+    }
     Join();
     StepRequest r;
     if (!FindStepTarget(TrimBlanks(c.value), r.target)) {

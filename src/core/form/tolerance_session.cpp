@@ -77,7 +77,10 @@ void ToleranceSession::Join() {
 }
 
 bool ToleranceSession::Start(const ToleranceChoices& c, std::string& error) {
-    if (Running()) return false;
+    if (Running()) {
+        error = "The run started last is still going.";
+        return false;
+    }
     Join();
     ToleranceRequest r;
     r.design = design_.Design();

@@ -160,6 +160,8 @@ TEST_P(VariationFixture, CancelChangesNothing) {
         c.samples = "100000";
         std::string text;
         ASSERT_TRUE(s.Start(c, text)) << text;
+        EXPECT_FALSE(s.Start(c, text)) << "a second run while the first goes on";
+        EXPECT_EQ(text, "The run started last is still going.");
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         s.Cancel();
         WaitFor(s);
