@@ -93,6 +93,16 @@ click_in "$GRAPH" 900 650
 graph_shot cleared
 n=$(plot_changes nominal cleared)
 [ "$n" = 0 ] && pass "Clear Variation gives the nominal graph back" || fail "after Clear Variation: $n pixels differ"
+# Nothing left to clear: the item is greyed, so the same keys reach "Tolerances...".
+click_in "$GRAPH" $((300 + 32)) $((728 + 11))
+xdotool key Up Up Return
+if wait_window "^Tolerances$" 3 >/dev/null; then
+  pass "Clear Variation greyed once cleared"
+  xdotool key Escape; sleep 0.5
+else
+  fail "Clear Variation not greyed once cleared"
+fi
+click_in "$GRAPH" 900 650
 
 # Ctrl+Shift+T: the driver's production spreads, 200 samples.
 xdotool key Escape ctrl+shift+t
