@@ -36,6 +36,7 @@ Application::Application(const std::string& start_file) {
 
     main_form_ = std::make_unique<MainForm>(*main_window_, *graph_form_, files_);
     graph_form_->SetDesignEditor(main_form_.get());
+    graph_form_->SetBackgroundWork(&work_);
     drivers_ = std::make_unique<DriverLibrary>(DriverLibraryFolder([](const char* name) -> const char* { return std::getenv(name); }));
     graph_form_->SetDriverLibrary(drivers_.get());
     main_window_->Connect(*main_form_);

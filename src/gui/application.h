@@ -6,6 +6,7 @@
 #include "core/form/disk_parameter_files.h"
 #include "core/form/graph_form.h"
 #include "core/form/main_form.h"
+#include "core/variation/background_work.h"
 #include "graph_window.h"
 #include "main_window.h"
 
@@ -21,6 +22,8 @@ public:
     Gtk::Window& Main() { return *main_window_; }
 
 private:
+    // First made, last gone: no dialog's job outlives it.
+    BackgroundWork work_;
     std::unique_ptr<MainWindow> main_window_;
     std::unique_ptr<GraphWindow> graph_window_;
     std::unique_ptr<GraphForm> graph_form_;

@@ -11,6 +11,8 @@
 #include "limits_dialog.h"
 #include "optimize_dialog.h"
 #include "render/picture_files.h"
+#include "step_dialog.h"
+#include "tolerance_dialog.h"
 #include "widget_style.h"
 
 namespace korvanel::gui {
@@ -139,7 +141,9 @@ void GraphWindow::Connect(GraphForm& form) {
                    [this] { form_->LoadMeasurement(); }, [this] { form_->RemoveMeasurements(); },
                    [this] { form_->FitDriverToMeasurement(); }, [this] { form_->OpenOptimizer(); },
                    [this] { form_->OpenLimits(); }, [this] { form_->OpenDrivers(); },
-                   [this](ExtraCurve c, bool shown) { form_->ShowExtraCurve(c, shown); }});
+                   [this](ExtraCurve c, bool shown) { form_->ShowExtraCurve(c, shown); },
+                   [this] { form_->OpenStepValue(); }, [this] { form_->OpenTolerances(); },
+                   [this] { form_->ClearVariation(); }});
     menu_.ConnectExportNetlist([this] { form_->ExportNetlist(); });
 }
 
@@ -266,6 +270,16 @@ void GraphWindow::RunLimitsDialog(LimitsForm& form) {
 
 void GraphWindow::RunDriversDialog(DriversSession& session) {
     DriversDialog dialog(*this, session);
+    dialog.Run();
+}
+
+void GraphWindow::RunStepDialog(StepSession& session) {
+    StepDialog dialog(*this, session);
+    dialog.Run();
+}
+
+void GraphWindow::RunToleranceDialog(ToleranceSession& session) {
+    ToleranceDialog dialog(*this, session);
     dialog.Run();
 }
 

@@ -52,6 +52,8 @@ public:
     void RunOptimizeDialog(OptimizeSession& session, const OptimizeChoices& defaults) override;
     void RunLimitsDialog(LimitsForm& form) override;
     void RunDriversDialog(DriversSession& session) override;
+    void RunStepDialog(StepSession& session) override;
+    void RunToleranceDialog(ToleranceSession& session) override;
 
 private:
     bool OnExpose(GdkEventExpose* event);

@@ -24,6 +24,9 @@ PlotMenu::PlotMenu(Gtk::Widget& plot, const Glib::RefPtr<Gtk::AccelGroup>& accel
     menu_.append(*Gtk::manage(new Gtk::SeparatorMenuItem()));
     limits_ = &Add("Limits...", GDK_m, Gdk::CONTROL_MASK, accelerators);
     drivers_ = &Add("Drivers...", GDK_d, Gdk::CONTROL_MASK, accelerators);
+    step_value_ = &Add("Step Value...", GDK_k, Gdk::CONTROL_MASK, accelerators);
+    tolerances_ = &Add("Tolerances...", GDK_t, Gdk::CONTROL_MASK | Gdk::SHIFT_MASK, accelerators);
+    clear_variation_ = &Add("Clear Variation", 0, Gdk::ModifierType(0), accelerators);
     // Max SPL, Max Input and group delay, each a check item of its own,
     // apart from the twelve curves of the main window.
     Gtk::MenuItem* extras = Gtk::manage(new Gtk::MenuItem("E_xtra Curves", true));
@@ -58,6 +61,9 @@ void PlotMenu::Connect(const Commands& c) {
     optimize_->signal_activate().connect(c.optimize_networks);
     limits_->signal_activate().connect(c.limits);
     drivers_->signal_activate().connect(c.drivers);
+    step_value_->signal_activate().connect(c.step_value);
+    tolerances_->signal_activate().connect(c.tolerances);
+    clear_variation_->signal_activate().connect(c.clear_variation);
     for (const ExtraCurveInfo& info : ExtraCurveInfos()) {
         Gtk::CheckMenuItem* item = extras_[static_cast<std::size_t>(info.id)];
         item->signal_toggled().connect([item, id = info.id, f = c.extra_curve] { f(id, item->get_active()); });
@@ -77,6 +83,9 @@ void PlotMenu::SetEnabled(const GraphCommands& c) {
     remove_->set_sensitive(c.have_measurements);
     fit_->set_sensitive(c.have_impedance);
     optimize_->set_sensitive(c.have_curves);
+    step_value_->set_sensitive(c.have_curves);
+    tolerances_->set_sensitive(c.have_curves);
+    clear_variation_->set_sensitive(c.have_variation);
     // Greyed while they cannot be computed; a ticked one stays ticked and
     // shows again once a limit is set.
     extras_[static_cast<std::size_t>(ExtraCurve::MaxSpl)]->set_sensitive(c.have_headroom);

@@ -21,6 +21,7 @@ public:
         std::function<void()> limits, drivers;
         // An "Extra Curves" item was ticked or cleared.
         std::function<void(ExtraCurve, bool)> extra_curve;
+        std::function<void()> step_value, tolerances, clear_variation;
     };
     // Attaches the menu to `plot` (so the accelerators work while the window
     // is shown) and puts its accelerators into `accelerators`.
@@ -45,6 +46,7 @@ private:
     Gtk::MenuItem* export_netlist_ = nullptr;
     Gtk::MenuItem *load_ = nullptr, *remove_ = nullptr, *fit_ = nullptr, *optimize_ = nullptr;
     Gtk::MenuItem *limits_ = nullptr, *drivers_ = nullptr;
+    Gtk::MenuItem *step_value_ = nullptr, *tolerances_ = nullptr, *clear_variation_ = nullptr;
     Gtk::Menu extras_menu_;
     std::array<Gtk::CheckMenuItem*, kExtraCurveCount> extras_{};
 };

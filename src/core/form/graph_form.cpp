@@ -277,10 +277,10 @@ void GraphForm::ShowExtraCurve(ExtraCurve c, bool shown) {
 }
 
 void GraphForm::OpenOptimizer() {
-    if (!have_request_ || design_ == nullptr) return;
+    if (!have_request_ || design_ == nullptr || work_ == nullptr) return;
     std::unique_ptr<ReferenceCurves> held_before;
     OptimizeSession session(
-        *design_,
+        *work_, *design_,
         [this, &held_before] {
             held_before = std::move(reference_);
             reference_ = HoldReference(*request_.curves, request_.settings, request_.design_name);

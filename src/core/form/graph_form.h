@@ -11,6 +11,8 @@
 #include "core/form/graph_cursor.h"
 #include "core/form/limits_form.h"
 #include "core/form/optimize_session.h"
+#include "core/form/step_session.h"
+#include "core/form/tolerance_session.h"
 #include "core/form/variation_overlay.h"
 #include "core/form/main_form.h"
 #include "core/graph/canvas.h"
@@ -76,6 +78,9 @@ public:
     virtual void RunLimitsDialog(LimitsForm& form) = 0;
     // The modal "Drivers" dialog; returns when it closes.
     virtual void RunDriversDialog(DriversSession& session) = 0;
+    // The modal "Step Value" and "Tolerances" dialogs; each returns when it closes.
+    virtual void RunStepDialog(StepSession& session) = 0;
+    virtual void RunToleranceDialog(ToleranceSession& session) = 0;
 };
 
 class GraphForm final : public GraphHost {
@@ -135,6 +140,11 @@ public:
     void ShowTolerance(ToleranceResult result);
     void ClearVariation();
     const VariationOverlay& Variation() const { return variation_; }
+    // Their dialogs, computing on `work` (the program's one background work,
+    // which the optimiser shares); a complete result is shown as above.
+    void OpenStepValue();
+    void OpenTolerances();
+    void SetBackgroundWork(BackgroundWork* work) { work_ = work; }
 
     const GraphScales& Scales() const { return scales_; }
     bool GraphReady() const { return graph_ready_; }
@@ -169,6 +179,7 @@ private:
     DriverLibrary* library_ = nullptr;
     ShownExtras extras_{};
     VariationOverlay variation_;
+    BackgroundWork* work_ = nullptr;
 };
 
 }  // namespace korvanel

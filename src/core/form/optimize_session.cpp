@@ -34,26 +34,26 @@ OptimizeChoices DefaultOptimizeChoices(const DesignEditor& design) {
     return c;
 }
 
-OptimizeSession::OptimizeSession(DesignEditor& design, std::function<void()> hold_reference,
+OptimizeSession::OptimizeSession(BackgroundWork& work, DesignEditor& design, std::function<void()> hold_reference,
                                  std::function<void()> restore_reference)
-    : design_(design), hold_reference_(std::move(hold_reference)), restore_reference_(std::move(restore_reference)) {}
+    : work_(work),
+      design_(design), hold_reference_(std::move(hold_reference)), restore_reference_(std::move(restore_reference)) {}
 
-OptimizeSession::~OptimizeSession() {
-    cancel_.store(true);
-    Join();
-}
+OptimizeSession::~OptimizeSession() { Stop(); }
 
 void OptimizeSession::Stop() {
-    cancel_.store(true);
+    Cancel();
     Join();
 }
 
 void OptimizeSession::Join() {
-    if (worker_.joinable()) worker_.join();
+    if (!started_) return;
+    work_.Wait();
+    started_ = false;
 }
 
 bool OptimizeSession::Start(const OptimizeChoices& c, std::string& error) {
-    if (running_.load()) return false;
+    if (Running()) return false;
     Join();
     Restore();
     OptimizeRequest r;
@@ -94,17 +94,14 @@ bool OptimizeSession::Start(const OptimizeChoices& c, std::string& error) {
     request_ = std::move(r);
     ok_ = false;
     error_.clear();
-    cancel_.store(false);
-    progress_.store(0.0);
-    running_.store(true);
-    worker_ = std::thread([this] {
-        ok_ = OptimizeNetworks(request_, result_, error_, [this](double p) {
-            progress_.store(p);
-            return !cancel_.load();
+    started_ = work_.Start([this](JobControl& control) {
+        ok_ = OptimizeNetworks(request_, result_, error_, [&control](double p) {
+            control.SetProgress(p);
+            return !control.CancelRequested();
         });
-        running_.store(false);
     });
-    return true;
+    if (!started_) error = "Another computation is still running.";
+    return started_;
 }
 
 std::string ResultTable(const OptimizeResult& r) {

@@ -1,14 +1,13 @@
 #pragma once
-#include <atomic>
-#include <memory>
+#include <functional>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "core/form/design_editor.h"
 #include "core/optimize/network_optimizer.h"
 #include "core/optimize/optimize_report.h"
+#include "core/variation/background_work.h"
 
 // One visit to the "Optimize Networks" dialog: the request as the dialog
 // shows it, the optimisation running beside the toolkit's loop, the result
@@ -46,8 +45,8 @@ class OptimizeSession {
 public:
     // `hold_reference` keeps the current curves as the graph's reference
     // while the preview shows; `restore_reference` puts back what was held
-    // before.
-    OptimizeSession(DesignEditor& design, std::function<void()> hold_reference,
+    // before. The optimisation runs on `work`.
+    OptimizeSession(BackgroundWork& work, DesignEditor& design, std::function<void()> hold_reference,
                     std::function<void()> restore_reference);
     ~OptimizeSession();  // cancels and waits for a run still going
     OptimizeSession(const OptimizeSession&) = delete;
@@ -57,10 +56,12 @@ public:
     // the design's limits; false with a one-line message when they cannot
     // run. Any preview is undone first.
     bool Start(const OptimizeChoices& choices, std::string& error);
-    bool Running() const { return running_.load(); }
-    double Progress() const { return progress_.load(); }
+    bool Running() const { return started_ && work_.Running(); }
+    double Progress() const { return work_.Progress(); }
     // Asks a running optimisation to stop; Finish then reports "cancelled".
-    void Cancel() { cancel_.store(true); }
+    void Cancel() {
+        if (started_) work_.Cancel();
+    }
     // Stops a run still going and waits for it, previewing nothing.
     void Stop();
     // After the run has ended (Running false): joins it and returns the
@@ -77,15 +78,14 @@ public:
 private:
     void Join();
 
+    BackgroundWork& work_;
     DesignEditor& design_;
     std::function<void()> hold_reference_, restore_reference_;
     OptimizeRequest request_;
     OptimizeResult result_;
     std::string error_;
     bool ok_ = false;
-    std::thread worker_;
-    std::atomic<bool> running_{false}, cancel_{false};
-    std::atomic<double> progress_{0.0};
+    bool started_ = false;  // a run of ours is on `work_` or has ended unjoined
     // What a preview changed, to restore it.
     bool previewing_ = false;
     std::vector<std::pair<InputField, std::string>> saved_texts_;

@@ -113,6 +113,14 @@ public:
     void RunDriversDialog(DriversSession& session) override {
         if (drivers_dialog) drivers_dialog(session);
     }
+    std::function<void(StepSession&)> step_dialog;
+    void RunStepDialog(StepSession& session) override {
+        if (step_dialog) step_dialog(session);
+    }
+    std::function<void(ToleranceSession&)> tolerance_dialog;
+    void RunToleranceDialog(ToleranceSession& session) override {
+        if (tolerance_dialog) tolerance_dialog(session);
+    }
 };
 
 struct GraphFixture : ::testing::Test {

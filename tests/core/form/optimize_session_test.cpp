@@ -6,43 +6,20 @@
 #include <thread>
 #include <vector>
 
-#include "core/form/memory_fields.h"
 #include "core/form/optimize_session.h"
-#include "core/form/parameter_form.h"
 #include "core/text/number_text.h"
+#include "form_design.h"
 
 namespace korvanel {
 namespace {
 
-// The design as the main window keeps it: fields typed into the form.
-class FormDesign : public DesignEditor {
-public:
-    ParameterForm form;
-    MemoryInputFields fields{form};
-    SweepSettings settings;
-    int recalculations = 0;
-    FormDesign() { form.WriteDefaults(fields); }
-    const ParameterSet& Design() const override { return form.Params(); }
-    void TypeValuesAndRecalculate(const std::vector<std::pair<InputField, std::string>>& values) override {
-        for (const auto& [f, text] : values) fields.WriteText(f, text);
-        form.UpdateCompensatorValues();
-        ++recalculations;
-    }
-    const SweepSettings& Settings() const override { return settings; }
-    std::string FieldText(InputField f) const override { return fields.Text(f); }
-    void SetNetworks(bool compensator, bool low_up) override {
-        settings.use_compensator = compensator;
-        settings.use_low_up = low_up;
-    }
-    Limits limits;
-    const Limits& DesignLimits() const override { return limits; }
-    void SetLimits(const Limits& l) override { limits = l; }
-};
+using testing::FormDesign;
 
 struct SessionFixture : ::testing::Test {
     FormDesign design;
     int holds = 0, restores = 0;
-    OptimizeSession session{design, [this] { ++holds; }, [this] { ++restores; }};
+    BackgroundWork work{2};
+    OptimizeSession session{work, design, [this] { ++holds; }, [this] { ++restores; }};
 
     void WaitForTheRun() {
         for (int i = 0; i < 6000 && session.Running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -170,6 +147,26 @@ TEST_F(SessionFixture, AStoppedRunPreviewsNothing) {
     session.Restore();
     EXPECT_EQ(holds, 0);
     EXPECT_EQ(design.recalculations, 0);
+}
+
+// The optimiser shares the program's one background work: while another job
+// holds it, a run is refused with a message; once it is free, it runs.
+TEST_F(SessionFixture, ABusyBackgroundWorkRefusesARunUntilItIsFree) {
+    ASSERT_TRUE(work.Start([](JobControl& control) {
+        while (!control.CancelRequested()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }));
+    OptimizeChoices c = DefaultOptimizeChoices(design);
+    c.free = {InputField::Rco1, InputField::Cco1};
+    std::string error, table;
+    EXPECT_FALSE(session.Start(c, error));
+    EXPECT_EQ(error, "Another computation is still running.");
+    EXPECT_FALSE(session.Running());
+    work.Cancel();
+    work.Wait();
+    ASSERT_TRUE(session.Start(c, error)) << error;
+    WaitForTheRun();
+    EXPECT_TRUE(session.Finish(table, error)) << error;
+    EXPECT_EQ(holds, 1);
 }
 
 }  // namespace
