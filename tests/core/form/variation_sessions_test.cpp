@@ -371,5 +371,33 @@ TEST_P(VariationFixture, ThePresetAndTheValuesOwnTolerancesDecideWhatIsRanked) {
 
 INSTANTIATE_TEST_SUITE_P(Pools, VariationFixture, ::testing::Values(std::size_t{1}, std::size_t{2}));
 
+// The extra curves shown beside the twelve are spread too, Max SPL against
+// the design's own limits; with only extras shown a run still has work.
+TEST(ToleranceSessionExtras, ShownExtraCurvesAreSpreadWithTheDesignsLimits) {
+    FormDesign design;
+    design.settings.use_compensator = true;
+    design.limits[Limit::Xmax] = 3.0;
+    BackgroundWork work(1);
+    ToleranceResult result;
+    ToleranceSession session(work, design, {}, [&result](ToleranceResult r) { result = std::move(r); });
+    session.SpreadExtraCurves({ExtraCurve::MaxSpl, ExtraCurve::GroupDelay});
+    ToleranceChoices choices = session.Defaults();
+    choices.samples = "50";
+    std::string text;
+    ASSERT_TRUE(session.Start(choices, text)) << text;
+    for (int i = 0; i < 20000 && session.Running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(session.Finish(text)) << text;
+    ASSERT_EQ(result.extra_spreads.size(), 2u);
+    EXPECT_EQ(result.extra_spreads[0].curve, ExtraCurve::MaxSpl);
+    EXPECT_EQ(result.extra_spreads[1].curve, ExtraCurve::GroupDelay);
+    // Xmax binds somewhere in the range, so Max SPL holds values and spreads.
+    bool spread = false;
+    for (std::size_t i = 0; i < kSweepPoints; ++i) {
+        const CurveSpread& a = result.extra_spreads[0].amplitude;
+        if (std::isfinite(a.nominal[i]) && a.max[i] > a.min[i]) spread = true;
+    }
+    EXPECT_TRUE(spread);
+}
+
 }  // namespace
 }  // namespace korvanel

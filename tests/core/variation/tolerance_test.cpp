@@ -117,7 +117,9 @@ TEST(ToleranceStatistics, PercentileAndWilsonInterval) {
     EXPECT_DOUBLE_EQ(y.yield, 0.8);
     EXPECT_NEAR(y.low, 0.4902, 1e-4);
     EXPECT_NEAR(y.high, 0.9433, 1e-4);
-    EXPECT_NEAR(WilsonYield(10, 10).high, 1.0, 1e-12);
+    // At a share of 1 the interval ends at 1 exactly, not a rounding below it.
+    EXPECT_EQ(WilsonYield(10, 10).high, 1.0);
+    EXPECT_EQ(WilsonYield(300, 300).high, 1.0);
     EXPECT_NEAR(WilsonYield(10, 10).low, 0.7225, 1e-4);
     EXPECT_EQ(WilsonYield(0, 10).low, 0.0);
 }
