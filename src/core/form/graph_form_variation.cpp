@@ -14,6 +14,7 @@ void GraphForm::OpenTolerances() {
     if (!have_request_ || design_ == nullptr || work_ == nullptr) return;
     ToleranceSession session(*work_, *design_, ShownCurveList(),
                              [this](ToleranceResult result) { ShowTolerance(std::move(result)); });
+    session.SpreadExtraCurves(ShownExtraList());
     view_.RunToleranceDialog(session);
 }
 

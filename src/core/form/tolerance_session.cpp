@@ -86,6 +86,9 @@ bool ToleranceSession::Start(const ToleranceChoices& c, std::string& error) {
     r.design = design_.Design();
     r.settings = design_.Settings();
     r.curves = curves_;
+    // Max SPL and Max Input are computed against the design's limits.
+    r.extras = extras_;
+    r.limits = design_.DesignLimits();
     for (std::size_t k = 0; k < kToleranceClassCount; ++k) {
         double percent = 0;
         if (!ReadPercent(c.class_percent[k], percent)) {
@@ -135,7 +138,7 @@ bool ToleranceSession::Start(const ToleranceChoices& c, std::string& error) {
         error = "The band takes two frequencies in Hz, the lower first.";
         return false;
     }
-    if (r.curves.empty()) {
+    if (r.curves.empty() && r.extras.empty()) {
         error = "No curve is shown: tick one in the main window to see its spread.";
         return false;
     }

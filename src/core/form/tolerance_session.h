@@ -46,6 +46,9 @@ public:
     ToleranceSession& operator=(const ToleranceSession&) = delete;
 
     ToleranceChoices Defaults() const { return DefaultToleranceChoices(design_); }
+    // The extra curves (Max SPL, Max Input, group delay) whose spread is
+    // taken beside the twelve: those shown that hold values.
+    void SpreadExtraCurves(std::vector<ExtraCurve> extras) { extras_ = std::move(extras); }
 
     // Checks the choices and starts the run on the background work; false
     // with a one-line message (nothing started) when they cannot run.
@@ -72,6 +75,7 @@ private:
     BackgroundWork& work_;
     const DesignEditor& design_;
     std::vector<Curve> curves_;
+    std::vector<ExtraCurve> extras_;
     std::function<void(ToleranceResult)> show_;
     ToleranceRequest request_;
     ToleranceResult result_;

@@ -40,6 +40,10 @@ YieldResult WilsonYield(std::size_t passed, std::size_t n) {
     y.yield = ph;
     y.low = std::max(0.0, center - half);
     y.high = std::min(1.0, center + half);
+    // At a share of 0 or 1 the interval's end is that share exactly; the
+    // rounding of center -+ half would put it a little inside.
+    if (passed == 0) y.low = 0.0;
+    if (passed == n) y.high = 1.0;
     return y;
 }
 
