@@ -163,5 +163,36 @@ TEST(SweepOracleTest, FreeFunctionMatchesSweeper) {
     }
 }
 
+// The AVX2 kernel against the portable one, bit for bit in every value (any
+// NaN for a NaN: which of two NaN operands an operation passes on is the
+// compiler's choice), over the same kinds of designs and more; on a
+// processor without AVX2 there is only one kernel.
+TEST(SweepOracleTest, Avx2KernelMatchesPortableBitForBit) {
+    auto best = std::make_unique<Sweeper>(SweepKernel::Best);
+    auto portable = std::make_unique<Sweeper>(SweepKernel::Portable);
+    ASSERT_FALSE(portable->UsesAvx2());
+    if (!best->UsesAvx2()) GTEST_SKIP() << "this processor has no AVX2";
+    auto a = std::make_unique<CurveStore>();
+    auto b = std::make_unique<CurveStore>();
+    Designs designs(777);
+    const std::vector<SweepSettings> ranges = AllRanges();
+    for (int n = 0; n < 2000; ++n) {
+        const ParameterSet p = designs.Next(n % 3 == 2 ? 12 + designs.Below(20) : designs.Below(4));
+        SweepSettings s = ranges[static_cast<std::size_t>(designs.Below(static_cast<int>(ranges.size())))];
+        WithSwitches(s, designs.Below(8));
+        best->Sweep(p, s, *a);
+        portable->Sweep(p, s, *b);
+        for (std::size_t k = 0; k < kCurveCount; ++k) {
+            for (std::size_t i = 0; i < kSweepPoints; ++i) {
+                ASSERT_TRUE(SameBits(a->amplitude[k][i], b->amplitude[k][i]) && SameBits(a->phase[k][i], b->phase[k][i]))
+                    << "design " << n << ", " << CurveName(static_cast<Curve>(k)) << " point " << i << ": amplitude "
+                    << a->amplitude[k][i] << " vs " << b->amplitude[k][i] << ", phase " << a->phase[k][i] << " vs "
+                    << b->phase[k][i];
+            }
+        }
+        ASSERT_TRUE(SameBits(a->sweep_freq, b->sweep_freq));
+    }
+}
+
 }  // namespace
 }  // namespace korvanel
