@@ -1,8 +1,13 @@
 #include "core/variation/tolerance_analysis.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <new>
 
 #include "core/model/derived_elements.h"
 #include "core/model/sweep.h"
@@ -41,11 +46,43 @@ YieldResult WilsonYield(std::size_t passed, std::size_t n) {
 namespace {
 
 double WrapDeg(double d) {
-    d = std::fmod(d, 360.0);
+    // fmod returns a d within (-360, 360) as it is; phases in degrees give
+    // nothing else, but for a NaN or an infinity.
+    if (!(std::fabs(d) < 360.0)) d = std::fmod(d, 360.0);
     if (d > 180.0) d -= 360.0;
     if (d <= -180.0) d += 360.0;
     return d;
 }
+
+// The samples' values of a pass, left uninitialised (every cell is written by
+// its sample before it is read), in huge pages where the system offers them:
+// the buffer is written once from end to end, and in pages of 4 KiB the page
+// faults of those first writes took as long as all the statistics.
+class SampleMatrix {
+public:
+    explicit SampleMatrix(std::size_t count) {
+        constexpr std::size_t kHugePage = std::size_t{2} << 20;
+        const std::size_t bytes = std::max<std::size_t>(count * sizeof(double), 1);
+        if (bytes >= kHugePage) {
+            const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+            data_ = static_cast<double*>(std::aligned_alloc(kHugePage, rounded));
+#if defined(MADV_HUGEPAGE)
+            if (data_ != nullptr) madvise(data_, rounded, MADV_HUGEPAGE);
+#endif
+        }
+        if (data_ == nullptr) data_ = static_cast<double*>(std::malloc(bytes));
+        if (data_ == nullptr) throw std::bad_alloc();
+    }
+    ~SampleMatrix() { std::free(data_); }
+    SampleMatrix(const SampleMatrix&) = delete;
+    SampleMatrix& operator=(const SampleMatrix&) = delete;
+
+    double* get() const { return data_; }
+    double& operator[](std::size_t i) const { return data_[i]; }
+
+private:
+    double* data_ = nullptr;
+};
 
 bool InBand(double f, double low, double high) { return f >= low && f <= high; }
 
@@ -56,6 +93,115 @@ void Summarise(std::vector<double>& values, std::size_t point, double offset, Cu
     s.p50[point] = offset + Percentile(values, 0.50);
     s.p95[point] = offset + Percentile(values, 0.95);
 }
+
+// Percentile's value from values in ascending order.
+double PercentileOfSorted(const std::vector<double>& sorted, double p) {
+    const double h = p * static_cast<double>(sorted.size() - 1);
+    const std::size_t lo = static_cast<std::size_t>(std::floor(h));
+    const double a = sorted[lo];
+    if (lo + 1 >= sorted.size()) return a;
+    const double b = sorted[lo + 1];
+    return a + (h - static_cast<double>(lo)) * (b - a);
+}
+
+// A stretch of points of one quantity (amplitudes or phase differences) of
+// one curve, for the statistics: the value of sample i at point k is
+// data[i * stride + k - first_point].
+struct PointRun {
+    const double* data;
+    std::size_t stride;
+    std::size_t first_point, end_point;
+    const Samples* offset;  // added to every statistic (the nominal phase), or none
+    CurveSpread* spread;
+};
+inline constexpr std::size_t kPointsPerRun = 64;
+
+// Summarise for every point of a run, with the same results: they depend only
+// on the values' order statistics, which are the same bits however they are
+// found, as long as no two of them compare equal with different bits. So
+// columns holding a zero (+0 and -0 are equal) or a NaN go through Summarise
+// itself. The rest are sorted, and one point's samples come in nearly the
+// order of the point before: kept in that order, an insertion sort puts them
+// right in little more than one pass.
+class RunStatistics {
+public:
+    explicit RunStatistics(std::size_t n) : order_(n), column_(n), sorted_(n), block_(n * kPointsPerRun) {
+        for (std::size_t j = 0; j < n; ++j) order_[j] = static_cast<std::uint32_t>(j);
+    }
+
+    void SummariseRun(const PointRun& run) {
+        const std::size_t n = order_.size();
+        const std::size_t points = run.end_point - run.first_point;
+        // The run's points, point-major: each sample's row is read in one go.
+        for (std::size_t i = 0; i < n; ++i) {
+            const double* row = run.data + i * run.stride;
+            for (std::size_t w = 0; w < points; ++w) block_[w * n + i] = row[w];
+        }
+        bool ordered = false;  // order_ holds the order of a point before
+        for (std::size_t k = run.first_point; k < run.end_point; ++k) {
+            const double* cell = &block_[(k - run.first_point) * n];
+            bool plain = true;
+            for (std::size_t i = 0; i < n; ++i) {
+                const double v = cell[i];
+                column_[i] = v;
+                plain = plain && v != 0.0 && v == v;
+            }
+            const double offset = run.offset != nullptr ? (*run.offset)[k] : 0.0;
+            if (!plain) {
+                Summarise(column_, k, offset, *run.spread);
+                continue;
+            }
+            SortColumn(ordered);
+            ordered = true;
+            CurveSpread& s = *run.spread;
+            s.min[k] = offset + sorted_.front();
+            s.max[k] = offset + sorted_.back();
+            s.p5[k] = offset + PercentileOfSorted(sorted_, 0.05);
+            s.p50[k] = offset + PercentileOfSorted(sorted_, 0.50);
+            s.p95[k] = offset + PercentileOfSorted(sorted_, 0.95);
+        }
+    }
+
+private:
+    // column_ into sorted_, ascending, with order_ the samples' order.
+    void SortColumn(bool ordered) {
+        const std::size_t n = order_.size();
+        if (ordered) {
+            for (std::size_t j = 0; j < n; ++j) sorted_[j] = column_[order_[j]];
+            if (InsertionSort()) return;
+        }
+        std::sort(order_.begin(), order_.end(), [this](std::uint32_t a, std::uint32_t b) { return column_[a] < column_[b]; });
+        for (std::size_t j = 0; j < n; ++j) sorted_[j] = column_[order_[j]];
+    }
+
+    // Sorts sorted_ and order_ alike; gives up (false) once the moves pass a
+    // few per value, which a shuffled column would take, and leaves the
+    // sorting to SortColumn.
+    bool InsertionSort() {
+        const std::size_t n = order_.size();
+        const std::size_t budget = 16 * n;
+        std::size_t moves = 0;
+        for (std::size_t j = 1; j < n; ++j) {
+            const double v = sorted_[j];
+            if (!(v < sorted_[j - 1])) continue;
+            const std::uint32_t who = order_[j];
+            std::size_t m = j;
+            do {
+                sorted_[m] = sorted_[m - 1];
+                order_[m] = order_[m - 1];
+                --m;
+            } while (m > 0 && v < sorted_[m - 1]);
+            sorted_[m] = v;
+            order_[m] = who;
+            moves += j - m;
+            if (moves > budget) return false;
+        }
+        return true;
+    }
+
+    std::vector<std::uint32_t> order_;
+    std::vector<double> column_, sorted_, block_;
+};
 
 }  // namespace
 
@@ -87,10 +233,8 @@ bool RunTolerance(const ToleranceRequest& request, TaskRunner& runner, Tolerance
     const std::size_t budget = request.memory_budget / (2 * sizeof(double) * std::max<std::size_t>(n, 1));
     const std::size_t block = std::max<std::size_t>(1, std::min(total_cells, budget));
     const std::size_t passes = std::max<std::size_t>(1, (total_cells + block - 1) / block);
-    std::vector<double> amp, phase;
     std::vector<unsigned char> passed(n, 0);
     const bool with_yield = request.yield_db > 0.0;
-    std::vector<double> column(n);
     // One sweeper and one set of curves per thread, kept across samples.
     std::vector<std::unique_ptr<Sweeper>> sweepers;
     std::vector<std::unique_ptr<CurveStore>> stores;
@@ -101,8 +245,25 @@ bool RunTolerance(const ToleranceRequest& request, TaskRunner& runner, Tolerance
     for (std::size_t pass = 0; pass < passes; ++pass) {
         const std::size_t first = pass * block;
         const std::size_t width = std::min(block, total_cells - std::min(first, total_cells));
-        amp.assign(n * width, 0.0);
-        phase.assign(n * width, 0.0);
+        // The pass's cells in runs of up to kPointsPerRun points of one
+        // curve; the values of a run lie together, sample by sample, so that
+        // its statistics read one stretch of memory.
+        struct Run {
+            std::size_t curve, first_point, end_point, base;
+        };
+        std::vector<Run> runs;
+        for (std::size_t c = 0; c < kept; ++c) {
+            const std::size_t begin = std::max(first, c * kSweepPoints);
+            const std::size_t end = std::min(first + width, (c + 1) * kSweepPoints);
+            for (std::size_t cell = begin; cell < end; cell += kPointsPerRun) {
+                const std::size_t k0 = cell - c * kSweepPoints;
+                const std::size_t k1 = std::min(end, cell + kPointsPerRun) - c * kSweepPoints;
+                runs.push_back({c, k0, k1, n * (cell - first)});
+            }
+        }
+        // Every cell is written by its sample before it is read.
+        const SampleMatrix amp(n * width);
+        const SampleMatrix phase(n * width);
         const auto pass_progress = [&](std::size_t done, std::size_t count) {
             if (progress) progress(pass * count + done, passes * count);
         };
@@ -113,12 +274,19 @@ bool RunTolerance(const ToleranceRequest& request, TaskRunner& runner, Tolerance
                     SampleDesign(request.design, request.table, request.seed, i, request.distribution);
                 CurveStore* curves = stores[slot].get();
                 sweepers[slot]->Sweep(p, request.settings, *curves);
-                // Sample-major rows: sample i writes only its own row.
-                for (std::size_t w = 0; w < width; ++w) {
-                    const Curve curve = request.curves[(first + w) / kSweepPoints];
-                    const std::size_t k = (first + w) % kSweepPoints;
-                    amp[i * width + w] = curves->Amp(curve)[k];
-                    phase[i * width + w] = WrapDeg(curves->Phase(curve)[k] - nominal->Phase(curve)[k]);
+                // Sample i writes only its own row of each run.
+                for (const Run& run : runs) {
+                    const Curve curve = request.curves[run.curve];
+                    const Samples& a = curves->Amp(curve);
+                    const Samples& ph = curves->Phase(curve);
+                    const Samples& ph0 = nominal->Phase(curve);
+                    const std::size_t points = run.end_point - run.first_point;
+                    double* amp_row = &amp[run.base + i * points] - run.first_point;
+                    double* phase_row = &phase[run.base + i * points] - run.first_point;
+                    for (std::size_t k = run.first_point; k < run.end_point; ++k) {
+                        amp_row[k] = a[k];
+                        phase_row[k] = WrapDeg(ph[k] - ph0[k]);
+                    }
                 }
                 if (with_yield && pass == 0) {
                     bool ok = true;
@@ -133,14 +301,25 @@ bool RunTolerance(const ToleranceRequest& request, TaskRunner& runner, Tolerance
             pass_progress, cancel);
         if (!done) return false;
         if (n == 0) continue;
-        for (std::size_t w = 0; w < width; ++w) {
-            CurveSpreads& s = result.spreads[(first + w) / kSweepPoints];
-            const std::size_t k = (first + w) % kSweepPoints;
-            for (std::size_t i = 0; i < n; ++i) column[i] = amp[i * width + w];
-            Summarise(column, k, 0.0, s.amplitude);
-            for (std::size_t i = 0; i < n; ++i) column[i] = phase[i * width + w];
-            Summarise(column, k, s.phase.nominal[k], s.phase);
+        // The statistics of the runs' amplitudes and phases on the workers:
+        // every one writes its own points.
+        std::vector<PointRun> point_runs;
+        for (const Run& run : runs) {
+            CurveSpreads& s = result.spreads[run.curve];
+            const std::size_t points = run.end_point - run.first_point;
+            point_runs.push_back({amp.get() + run.base, points, run.first_point, run.end_point, nullptr, &s.amplitude});
+            point_runs.push_back(
+                {phase.get() + run.base, points, run.first_point, run.end_point, &s.phase.nominal, &s.phase});
         }
+        std::vector<std::unique_ptr<RunStatistics>> statistics(runner.ThreadCount());
+        const bool summarised = runner.RunIndexedInSlots(
+            point_runs.size(),
+            [&](std::size_t r, std::size_t slot) {
+                if (!statistics[slot]) statistics[slot] = std::make_unique<RunStatistics>(n);
+                statistics[slot]->SummariseRun(point_runs[r]);
+            },
+            {}, cancel);
+        if (!summarised) return false;
     }
     if (with_yield) {
         std::size_t count = 0;
