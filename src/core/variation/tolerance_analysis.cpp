@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -94,16 +95,6 @@ void Summarise(std::vector<double>& values, std::size_t point, double offset, Cu
     s.p95[point] = offset + Percentile(values, 0.95);
 }
 
-// Percentile's value from values in ascending order.
-double PercentileOfSorted(const std::vector<double>& sorted, double p) {
-    const double h = p * static_cast<double>(sorted.size() - 1);
-    const std::size_t lo = static_cast<std::size_t>(std::floor(h));
-    const double a = sorted[lo];
-    if (lo + 1 >= sorted.size()) return a;
-    const double b = sorted[lo + 1];
-    return a + (h - static_cast<double>(lo)) * (b - a);
-}
-
 // A stretch of points of one quantity (amplitudes or phase differences) of
 // one curve, for the statistics: the value of sample i at point k is
 // data[i * stride + k - first_point].
@@ -118,15 +109,25 @@ inline constexpr std::size_t kPointsPerRun = 64;
 
 // Summarise for every point of a run, with the same results: they depend only
 // on the values' order statistics, which are the same bits however they are
-// found, as long as no two of them compare equal with different bits. So
+// found, as long as no two values compare equal with different bits. So
 // columns holding a zero (+0 and -0 are equal) or a NaN go through Summarise
-// itself. The rest are sorted, and one point's samples come in nearly the
-// order of the point before: kept in that order, an insertion sort puts them
-// right in little more than one pass.
+// itself. For the rest, one point's samples come in nearly the order of the
+// point before: in that order, the values at the ranks a percentile needs
+// lie within a few places of those ranks. They are taken from there, sorting
+// only a window around each, and checked by counting the values below them;
+// where a check fails, the column is sorted and its order kept for the next.
 class RunStatistics {
 public:
-    explicit RunStatistics(std::size_t n) : order_(n), column_(n), sorted_(n), block_(n * kPointsPerRun) {
+    static constexpr std::size_t kWindow = 24;  // places either side of a rank
+    static constexpr double kPercentiles[3] = {0.05, 0.50, 0.95};
+
+    explicit RunStatistics(std::size_t n)
+        : order_(n), column_(n), gathered_(n), block_(n * kPointsPerRun) {
         for (std::size_t j = 0; j < n; ++j) order_[j] = static_cast<std::uint32_t>(j);
+        for (std::size_t q = 0; q < 3; ++q) {
+            h_[q] = kPercentiles[q] * static_cast<double>(n - 1);
+            lo_[q] = static_cast<std::size_t>(std::floor(h_[q]));
+        }
     }
 
     void SummariseRun(const PointRun& run) {
@@ -140,58 +141,74 @@ public:
         bool ordered = false;  // order_ holds the order of a point before
         for (std::size_t k = run.first_point; k < run.end_point; ++k) {
             const double* cell = &block_[(k - run.first_point) * n];
+            const double offset = run.offset != nullptr ? (*run.offset)[k] : 0.0;
             bool plain = true;
+            double lowest = cell[0], highest = cell[0];
             for (std::size_t i = 0; i < n; ++i) {
                 const double v = cell[i];
-                column_[i] = v;
                 plain = plain && v != 0.0 && v == v;
+                lowest = v < lowest ? v : lowest;
+                highest = v > highest ? v : highest;
             }
-            const double offset = run.offset != nullptr ? (*run.offset)[k] : 0.0;
             if (!plain) {
+                column_.assign(cell, cell + n);
                 Summarise(column_, k, offset, *run.spread);
                 continue;
             }
-            SortColumn(ordered);
-            ordered = true;
+            if (!ordered || !RanksInOrder(cell)) {
+                SortedRanks(cell, ordered);
+                ordered = true;
+            }
             CurveSpread& s = *run.spread;
-            s.min[k] = offset + sorted_.front();
-            s.max[k] = offset + sorted_.back();
-            s.p5[k] = offset + PercentileOfSorted(sorted_, 0.05);
-            s.p50[k] = offset + PercentileOfSorted(sorted_, 0.50);
-            s.p95[k] = offset + PercentileOfSorted(sorted_, 0.95);
+            s.min[k] = offset + lowest;
+            s.max[k] = offset + highest;
+            s.p5[k] = offset + Interpolated(0);
+            s.p50[k] = offset + Interpolated(1);
+            s.p95[k] = offset + Interpolated(2);
         }
     }
 
 private:
-    // column_ into sorted_, ascending, with order_ the samples' order.
-    void SortColumn(bool ordered) {
-        const std::size_t n = order_.size();
-        if (ordered) {
-            for (std::size_t j = 0; j < n; ++j) sorted_[j] = column_[order_[j]];
-            if (InsertionSort()) return;
-        }
-        std::sort(order_.begin(), order_.end(), [this](std::uint32_t a, std::uint32_t b) { return column_[a] < column_[b]; });
-        for (std::size_t j = 0; j < n; ++j) sorted_[j] = column_[order_[j]];
+    // Percentile's value from the order statistics at lo and lo + 1.
+    double Interpolated(std::size_t q) const {
+        const double a = at_lo_[q];
+        if (lo_[q] + 1 >= order_.size()) return a;
+        const double b = at_next_[q];
+        return a + (h_[q] - static_cast<double>(lo_[q])) * (b - a);
     }
 
-    // Sorts sorted_ and order_ alike; gives up (false) once the moves pass a
-    // few per value, which a shuffled column would take, and leaves the
-    // sorting to SortColumn.
+    // The order statistics by sorting the column; order_ becomes its order.
+    // With `gathered` (the column in order_'s order in gathered_, nearly
+    // sorted) an insertion sort does it in little more than a pass.
+    void SortedRanks(const double* cell, bool gathered) {
+        const std::size_t n = order_.size();
+        if (!gathered || !InsertionSort()) {
+            std::sort(order_.begin(), order_.end(),
+                      [cell](std::uint32_t a, std::uint32_t b) { return cell[a] < cell[b]; });
+        }
+        for (std::size_t q = 0; q < 3; ++q) {
+            at_lo_[q] = cell[order_[lo_[q]]];
+            at_next_[q] = lo_[q] + 1 < n ? cell[order_[lo_[q] + 1]] : at_lo_[q];
+        }
+    }
+
+    // Sorts gathered_ and order_ alike; gives up (false) once the moves pass
+    // a few per value, which a shuffled column would take.
     bool InsertionSort() {
         const std::size_t n = order_.size();
         const std::size_t budget = 16 * n;
         std::size_t moves = 0;
         for (std::size_t j = 1; j < n; ++j) {
-            const double v = sorted_[j];
-            if (!(v < sorted_[j - 1])) continue;
+            const double v = gathered_[j];
+            if (!(v < gathered_[j - 1])) continue;
             const std::uint32_t who = order_[j];
             std::size_t m = j;
             do {
-                sorted_[m] = sorted_[m - 1];
+                gathered_[m] = gathered_[m - 1];
                 order_[m] = order_[m - 1];
                 --m;
-            } while (m > 0 && v < sorted_[m - 1]);
-            sorted_[m] = v;
+            } while (m > 0 && v < gathered_[m - 1]);
+            gathered_[m] = v;
             order_[m] = who;
             moves += j - m;
             if (moves > budget) return false;
@@ -199,8 +216,62 @@ private:
         return true;
     }
 
+    // The order statistics from windows of the column in order_'s order;
+    // false where a candidate is not the value of its rank.
+    bool RanksInOrder(const double* cell) {
+        const std::size_t n = order_.size();
+        for (std::size_t j = 0; j < n; ++j) gathered_[j] = cell[order_[j]];
+        double candidate[6];
+        for (std::size_t q = 0; q < 3; ++q) {
+            const std::size_t first = lo_[q] > kWindow ? lo_[q] - kWindow : 0;
+            const std::size_t last = std::min(n, lo_[q] + 2 + kWindow);
+            double window[2 * kWindow + 2];
+            std::copy(&gathered_[first], &gathered_[first] + (last - first), window);
+            std::sort(window, window + (last - first));
+            candidate[2 * q] = window[lo_[q] - first];
+            candidate[2 * q + 1] = lo_[q] + 1 < n ? window[lo_[q] + 1 - first] : candidate[2 * q];
+        }
+        // A value x is the one of rank r when r values or fewer lie below
+        // it and more than r at or below it.
+        // Two values at a time (each comparison gives 0 or -1 per lane).
+        typedef double Pair __attribute__((vector_size(16)));
+        typedef long long PairCount __attribute__((vector_size(16)));
+        Pair threshold[6];
+        for (std::size_t c = 0; c < 6; ++c) threshold[c] = Pair{candidate[c], candidate[c]};
+        PairCount below2[6] = {}, up_to2[6] = {};
+        std::size_t i = 0;
+        for (; i + 2 <= n; i += 2) {
+            Pair v;
+            std::memcpy(&v, &cell[i], sizeof v);
+            for (std::size_t c = 0; c < 6; ++c) {
+                below2[c] -= v < threshold[c];
+                up_to2[c] -= v <= threshold[c];
+            }
+        }
+        std::size_t below[6], up_to[6];
+        for (std::size_t c = 0; c < 6; ++c) {
+            below[c] = static_cast<std::size_t>(below2[c][0] + below2[c][1]);
+            up_to[c] = static_cast<std::size_t>(up_to2[c][0] + up_to2[c][1]);
+            if (i < n) {
+                below[c] += cell[i] < candidate[c] ? 1 : 0;
+                up_to[c] += cell[i] <= candidate[c] ? 1 : 0;
+            }
+        }
+        for (std::size_t c = 0; c < 6; ++c) {
+            const std::size_t rank = std::min(lo_[c / 2] + c % 2, n - 1);
+            if (below[c] > rank || up_to[c] <= rank) return false;
+        }
+        for (std::size_t q = 0; q < 3; ++q) {
+            at_lo_[q] = candidate[2 * q];
+            at_next_[q] = candidate[2 * q + 1];
+        }
+        return true;
+    }
+
     std::vector<std::uint32_t> order_;
-    std::vector<double> column_, sorted_, block_;
+    std::vector<double> column_, gathered_, block_;
+    double h_[3], at_lo_[3], at_next_[3];
+    std::size_t lo_[3];
 };
 
 }  // namespace
