@@ -1,6 +1,8 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 #include <string>
 
 #include "core/form/memory_fields.h"
@@ -13,6 +15,10 @@
 // take at most 25 times the sweep (sweeps, headroom curves and copies of the
 // design included).
 namespace {
+
+// The fastest of the repetitions: on a machine shared with other work, the
+// least disturbed one.
+double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
 struct Scene {
     korvanel::ParameterForm form;
@@ -40,7 +46,7 @@ void BM_OneSweep(benchmark::State& state) {
         benchmark::DoNotOptimize(curves->amplitude[0][500]);
     }
 }
-BENCHMARK(BM_OneSweep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OneSweep)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
 
 // Vbx stepped from 20 to 80 dm3 in 20 steps, the family kept between runs as a window would keep it.
 void BM_StepFamily20(benchmark::State& state) {
@@ -58,6 +64,6 @@ void BM_StepFamily20(benchmark::State& state) {
         benchmark::DoNotOptimize(family.steps.back().amplitude[0][500]);
     }
 }
-BENCHMARK(BM_StepFamily20)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepFamily20)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
 
 }  // namespace

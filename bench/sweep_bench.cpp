@@ -94,7 +94,8 @@ BENCHMARK(BM_PlainScalarSweep)->Unit(benchmark::kMicrosecond);
 
 // Both sweeps in turn within each iteration, so that both see the same load
 // of a shared machine: `ratio` is the sweep's best time over the plain one's,
-// for the portable kernel (0) and the one the processor gets (1).
+// for the portable kernel (0), AVX2 (1) and AVX-512 (2) where the processor
+// has them (`kernel` names the one run: 3 portable, 2 AVX2, 1 AVX-512).
 void BM_SweepOverPlainScalar(benchmark::State& state) {
     using namespace korvanel;
     using Clock = std::chrono::steady_clock;
@@ -105,7 +106,8 @@ void BM_SweepOverPlainScalar(benchmark::State& state) {
     SweepSettings s;
     s.use_compensator = s.use_low_up = s.use_zobel = true;
     auto curves = std::make_unique<CurveStore>();
-    Sweeper sweeper(state.range(0) == 0 ? SweepKernel::Portable : SweepKernel::Best);
+    constexpr SweepKernel kKernels[] = {SweepKernel::Portable, SweepKernel::Avx2, SweepKernel::Avx512};
+    Sweeper sweeper(kKernels[state.range(0)]);
     FrequencyGrid grid;
     const Samples& freq = grid.For(s.freq_low, s.decade_count);
     double best_fast = 1e30, best_plain = 1e30;
@@ -123,8 +125,9 @@ void BM_SweepOverPlainScalar(benchmark::State& state) {
     state.counters["sweep_us"] = best_fast;
     state.counters["plain_us"] = best_plain;
     state.counters["ratio"] = best_fast / best_plain;
+    state.counters["kernel"] = static_cast<double>(sweeper.Kernel());
 }
-BENCHMARK(BM_SweepOverPlainScalar)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SweepOverPlainScalar)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 // One ComputeCurves of the default design with every network switched in,
 // through a Sweeper kept between sweeps as the program keeps it.

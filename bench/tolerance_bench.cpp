@@ -1,6 +1,8 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "core/form/memory_fields.h"
 #include "core/form/parameter_form.h"
@@ -8,6 +10,10 @@
 #include "core/variation/tolerance_analysis.h"
 
 namespace {
+
+// The fastest of the repetitions: on a machine shared with other work, the
+// least disturbed one.
+double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
 korvanel::ToleranceRequest AllNetworks(std::size_t samples) {
     using namespace korvanel;
@@ -38,7 +44,7 @@ void BM_OneSweep(benchmark::State& state) {
         benchmark::DoNotOptimize(curves->amplitude[0][500]);
     }
 }
-BENCHMARK(BM_OneSweep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OneSweep)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
 
 // 1000 samples of the full sweep, the Spl's spread kept and the yield counted,
 // on 1 and on 2 workers: against 1000 x BM_OneSweep, the cost of sampling,
@@ -53,6 +59,6 @@ void BM_ToleranceRun(benchmark::State& state) {
         benchmark::DoNotOptimize(out.yield.passed);
     }
 }
-BENCHMARK(BM_ToleranceRun)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ToleranceRun)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->ComputeStatistics("min", Fastest);
 
 }  // namespace

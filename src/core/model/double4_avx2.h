@@ -9,7 +9,12 @@
 // operation rounds per lane as its scalar form does, and nothing here fuses
 // a multiply with an add. Included only where AVX2 code is allowed (see
 // sweep_avx2.cpp).
+// Built for AVX-512 as well (sweep_avx512.cpp), under a namespace of its own.
+#if defined(KORVANEL_VECTOR_AVX512)
+#define KORVANEL_VECTOR_NAMESPACE avx512
+#else
 #define KORVANEL_VECTOR_NAMESPACE avx2
+#endif
 namespace korvanel {
 inline namespace KORVANEL_VECTOR_NAMESPACE {
 

@@ -6,9 +6,11 @@
 
 namespace korvanel {
 
-// The code that computes the points. Both kernels give the same bits.
+// The code that computes the points. All kernels give the same bits.
 enum class SweepKernel {
-    Best,      // AVX2 where the processor has it, else Portable
+    Best,      // the widest one this processor runs
+    Avx512,    // AVX-512 F and VL (with 256-bit vectors, see sweep_wide_kernels.h)
+    Avx2,      // AVX2
     Portable,  // SSE2, which every x86-64 processor has
 };
 
@@ -22,17 +24,18 @@ enum class SweepKernel {
 class Sweeper {
 public:
     // The kernel is chosen here, once: asking the processor costs little,
-    // but a sweep is short.
+    // but a sweep is short. A kernel the processor lacks gives way to the
+    // next narrower one.
     explicit Sweeper(SweepKernel kernel = SweepKernel::Best);
     void Sweep(const ParameterSet& p, const SweepSettings& settings, CurveStore& out);
     // The frequencies of the last sweep's points.
     const Samples& Frequencies() const { return grid_.Current(); }
-    // Whether the sweeps run the AVX2 kernel.
-    bool UsesAvx2() const { return avx2_; }
+    // The kernel the sweeps run: never Best.
+    SweepKernel Kernel() const { return kernel_; }
 
 private:
     FrequencyGrid grid_;
-    bool avx2_;
+    SweepKernel kernel_;
 };
 
 // The same with a grid of its own, for one-off sweeps.

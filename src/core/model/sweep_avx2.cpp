@@ -1,4 +1,4 @@
-#include "core/model/sweep_avx2.h"
+#include "core/model/sweep_wide_kernels.h"
 
 // Everything the kernel includes that is not its own comes first, built for
 // the baseline instruction set like the rest of the program; only the kernel

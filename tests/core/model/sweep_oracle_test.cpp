@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "atan2_inputs.h"
@@ -163,15 +164,17 @@ TEST(SweepOracleTest, FreeFunctionMatchesSweeper) {
     }
 }
 
-// The AVX2 kernel against the portable one, bit for bit in every value (any
-// NaN for a NaN: which of two NaN operands an operation passes on is the
-// compiler's choice), over the same kinds of designs and more; on a
-// processor without AVX2 there is only one kernel.
-TEST(SweepOracleTest, Avx2KernelMatchesPortableBitForBit) {
-    auto best = std::make_unique<Sweeper>(SweepKernel::Best);
+// The wider kernels against the portable one, bit for bit in every value
+// (any NaN for a NaN: which of two NaN operands an operation passes on is the
+// compiler's choice), over the same kinds of designs and more; those this
+// processor lacks are skipped.
+class WideKernelTest : public ::testing::TestWithParam<SweepKernel> {};
+
+TEST_P(WideKernelTest, MatchesPortableBitForBit) {
+    auto wide = std::make_unique<Sweeper>(GetParam());
     auto portable = std::make_unique<Sweeper>(SweepKernel::Portable);
-    ASSERT_FALSE(portable->UsesAvx2());
-    if (!best->UsesAvx2()) GTEST_SKIP() << "this processor has no AVX2";
+    ASSERT_EQ(portable->Kernel(), SweepKernel::Portable);
+    if (wide->Kernel() != GetParam()) GTEST_SKIP() << "this processor lacks the kernel's instructions";
     auto a = std::make_unique<CurveStore>();
     auto b = std::make_unique<CurveStore>();
     Designs designs(777);
@@ -180,7 +183,7 @@ TEST(SweepOracleTest, Avx2KernelMatchesPortableBitForBit) {
         const ParameterSet p = designs.Next(n % 3 == 2 ? 12 + designs.Below(20) : designs.Below(4));
         SweepSettings s = ranges[static_cast<std::size_t>(designs.Below(static_cast<int>(ranges.size())))];
         WithSwitches(s, designs.Below(8));
-        best->Sweep(p, s, *a);
+        wide->Sweep(p, s, *a);
         portable->Sweep(p, s, *b);
         for (std::size_t k = 0; k < kCurveCount; ++k) {
             for (std::size_t i = 0; i < kSweepPoints; ++i) {
@@ -193,6 +196,11 @@ TEST(SweepOracleTest, Avx2KernelMatchesPortableBitForBit) {
         ASSERT_TRUE(SameBits(a->sweep_freq, b->sweep_freq));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Kernels, WideKernelTest, ::testing::Values(SweepKernel::Avx2, SweepKernel::Avx512),
+                         [](const ::testing::TestParamInfo<SweepKernel>& info) {
+                             return info.param == SweepKernel::Avx2 ? std::string("Avx2") : std::string("Avx512");
+                         });
 
 }  // namespace
 }  // namespace korvanel
