@@ -1,5 +1,6 @@
 #include "core/variation/tolerance_analysis.h"
 
+#include <emmintrin.h>
 #include <sys/mman.h>
 
 #include <algorithm>
@@ -142,15 +143,8 @@ public:
         for (std::size_t k = run.first_point; k < run.end_point; ++k) {
             const double* cell = &block_[(k - run.first_point) * n];
             const double offset = run.offset != nullptr ? (*run.offset)[k] : 0.0;
-            bool plain = true;
-            double lowest = cell[0], highest = cell[0];
-            for (std::size_t i = 0; i < n; ++i) {
-                const double v = cell[i];
-                plain = plain && v != 0.0 && v == v;
-                lowest = v < lowest ? v : lowest;
-                highest = v > highest ? v : highest;
-            }
-            if (!plain) {
+            double lowest, highest;
+            if (!Extremes(cell, lowest, highest)) {
                 column_.assign(cell, cell + n);
                 Summarise(column_, k, offset, *run.spread);
                 continue;
@@ -169,6 +163,34 @@ public:
     }
 
 private:
+    // The least and the greatest value of a column; false where it holds a
+    // zero or a NaN, which leaves both undefined. Two values at a time:
+    // minpd and maxpd give what v < m ? v : m and v > m ? v : m give.
+    bool Extremes(const double* cell, double& lowest, double& highest) const {
+        const std::size_t n = order_.size();
+        __m128d low = _mm_set1_pd(cell[0]), high = low, odd = _mm_setzero_pd();
+        std::size_t i = 0;
+        for (; i + 2 <= n; i += 2) {
+            const __m128d v = _mm_loadu_pd(&cell[i]);
+            odd = _mm_or_pd(odd, _mm_or_pd(_mm_cmpeq_pd(v, _mm_setzero_pd()), _mm_cmpunord_pd(v, v)));
+            low = _mm_min_pd(v, low);
+            high = _mm_max_pd(v, high);
+        }
+        double l[2], h[2];
+        _mm_storeu_pd(l, low);
+        _mm_storeu_pd(h, high);
+        lowest = l[0] < l[1] ? l[0] : l[1];
+        highest = h[0] > h[1] ? h[0] : h[1];
+        bool plain = _mm_movemask_pd(odd) == 0;
+        if (i < n) {
+            const double v = cell[i];
+            plain = plain && v != 0.0 && v == v;
+            lowest = v < lowest ? v : lowest;
+            highest = v > highest ? v : highest;
+        }
+        return plain;
+    }
+
     // Percentile's value from the order statistics at lo and lo + 1.
     double Interpolated(std::size_t q) const {
         const double a = at_lo_[q];
@@ -231,41 +253,72 @@ private:
             candidate[2 * q] = window[lo_[q] - first];
             candidate[2 * q + 1] = lo_[q] + 1 < n ? window[lo_[q] + 1 - first] : candidate[2 * q];
         }
-        // A value x is the one of rank r when r values or fewer lie below
-        // it and more than r at or below it.
-        // Two values at a time (each comparison gives 0 or -1 per lane).
-        typedef double Pair __attribute__((vector_size(16)));
-        typedef long long PairCount __attribute__((vector_size(16)));
-        Pair threshold[6];
-        for (std::size_t c = 0; c < 6; ++c) threshold[c] = Pair{candidate[c], candidate[c]};
-        PairCount below2[6] = {}, up_to2[6] = {};
-        std::size_t i = 0;
-        for (; i + 2 <= n; i += 2) {
-            Pair v;
-            std::memcpy(&v, &cell[i], sizeof v);
-            for (std::size_t c = 0; c < 6; ++c) {
-                below2[c] -= v < threshold[c];
-                up_to2[c] -= v <= threshold[c];
-            }
-        }
-        std::size_t below[6], up_to[6];
-        for (std::size_t c = 0; c < 6; ++c) {
-            below[c] = static_cast<std::size_t>(below2[c][0] + below2[c][1]);
-            up_to[c] = static_cast<std::size_t>(up_to2[c][0] + up_to2[c][1]);
-            if (i < n) {
-                below[c] += cell[i] < candidate[c] ? 1 : 0;
-                up_to[c] += cell[i] <= candidate[c] ? 1 : 0;
-            }
-        }
-        for (std::size_t c = 0; c < 6; ++c) {
-            const std::size_t rank = std::min(lo_[c / 2] + c % 2, n - 1);
-            if (below[c] > rank || up_to[c] <= rank) return false;
-        }
+        if (!RanksHold(cell, candidate)) return false;
         for (std::size_t q = 0; q < 3; ++q) {
             at_lo_[q] = candidate[2 * q];
             at_next_[q] = candidate[2 * q + 1];
         }
         return true;
+    }
+
+    // Whether candidate[2q] and candidate[2q + 1] are the values of ranks
+    // lo_[q] and lo_[q] + 1. A value x is the one of rank r when r values or
+    // fewer lie below it and more than r at or below it. Where a < b for
+    // every pair, two counts a pair settle it: with exactly lo values below
+    // a and lo + 2 at or below b, the two between are a and b themselves.
+    bool RanksHold(const double* cell, const double* candidate) const {
+        const std::size_t n = order_.size();
+        bool apart = true;
+        for (std::size_t q = 0; q < 3; ++q) apart = apart && lo_[q] + 1 < n && candidate[2 * q] < candidate[2 * q + 1];
+        std::size_t below[6], up_to[6];
+        if (apart) {
+            const double lows[3] = {candidate[0], candidate[2], candidate[4]};
+            const double highs[3] = {candidate[1], candidate[3], candidate[5]};
+            Count<3>(cell, lows, highs, below, up_to);
+            for (std::size_t q = 0; q < 3; ++q) {
+                if (below[q] != lo_[q] || up_to[q] != lo_[q] + 2) return false;
+            }
+            return true;
+        }
+        Count<6>(cell, candidate, candidate, below, up_to);
+        for (std::size_t c = 0; c < 6; ++c) {
+            const std::size_t rank = std::min(lo_[c / 2] + c % 2, n - 1);
+            if (below[c] > rank || up_to[c] <= rank) return false;
+        }
+        return true;
+    }
+
+    // below[c]: the column's values below lows[c]; up_to[c]: those at or
+    // below highs[c]. Two values at a time (a comparison gives 0 or -1 per lane).
+    template <std::size_t M>
+    void Count(const double* cell, const double* lows, const double* highs, std::size_t* below,
+               std::size_t* up_to) const {
+        typedef double Pair __attribute__((vector_size(16)));
+        typedef long long PairCount __attribute__((vector_size(16)));
+        const std::size_t n = order_.size();
+        Pair low[M], high[M];
+        for (std::size_t c = 0; c < M; ++c) {
+            low[c] = Pair{lows[c], lows[c]};
+            high[c] = Pair{highs[c], highs[c]};
+        }
+        PairCount below2[M] = {}, up_to2[M] = {};
+        std::size_t i = 0;
+        for (; i + 2 <= n; i += 2) {
+            Pair v;
+            std::memcpy(&v, &cell[i], sizeof v);
+            for (std::size_t c = 0; c < M; ++c) {
+                below2[c] -= v < low[c];
+                up_to2[c] -= v <= high[c];
+            }
+        }
+        for (std::size_t c = 0; c < M; ++c) {
+            below[c] = static_cast<std::size_t>(below2[c][0] + below2[c][1]);
+            up_to[c] = static_cast<std::size_t>(up_to2[c][0] + up_to2[c][1]);
+            if (i < n) {
+                below[c] += cell[i] < lows[c] ? 1 : 0;
+                up_to[c] += cell[i] <= highs[c] ? 1 : 0;
+            }
+        }
     }
 
     std::vector<std::uint32_t> order_;
