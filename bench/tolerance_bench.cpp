@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -60,5 +61,36 @@ void BM_ToleranceRun(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ToleranceRun)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->ComputeStatistics("min", Fastest);
+
+// The two in turn within each iteration, so that both see the same load of a
+// shared machine: `ratio` is the run's best time over that of 1000 sweeps in
+// a row on one thread (at most 0.65 on two workers).
+void BM_ToleranceOverSweeps(benchmark::State& state) {
+    using namespace korvanel;
+    using Clock = std::chrono::steady_clock;
+    const ToleranceRequest r = AllNetworks(1000);
+    TaskRunner runner(static_cast<std::size_t>(state.range(0)));
+    auto curves = std::make_unique<CurveStore>();
+    Sweeper sweeper;
+    double best_run = 1e30, best_sweeps = 1e30;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        for (int i = 0; i < 1000; ++i) {
+            sweeper.Sweep(r.design, r.settings, *curves);
+            benchmark::DoNotOptimize(curves->amplitude[0][500]);
+        }
+        const auto t1 = Clock::now();
+        ToleranceResult out;
+        RunTolerance(r, runner, out);
+        benchmark::DoNotOptimize(out.yield.passed);
+        const auto t2 = Clock::now();
+        best_sweeps = std::min(best_sweeps, std::chrono::duration<double, std::milli>(t1 - t0).count());
+        best_run = std::min(best_run, std::chrono::duration<double, std::milli>(t2 - t1).count());
+    }
+    state.counters["sweeps_ms"] = best_sweeps;
+    state.counters["run_ms"] = best_run;
+    state.counters["ratio"] = best_run / best_sweeps;
+}
+BENCHMARK(BM_ToleranceOverSweeps)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -200,11 +200,15 @@ private:
     }
 
     // The order statistics by sorting the column; order_ becomes its order.
-    // With `gathered` (the column in order_'s order in gathered_, nearly
-    // sorted) an insertion sort does it in little more than a pass.
-    void SortedRanks(const double* cell, bool gathered) {
+    // Where order_ holds the order of a point before (`ordered`), the column
+    // taken in that order is nearly sorted, and an insertion sort does it in
+    // little more than a pass.
+    void SortedRanks(const double* cell, bool ordered) {
         const std::size_t n = order_.size();
-        if (!gathered || !InsertionSort()) {
+        if (ordered) {
+            for (std::size_t j = 0; j < n; ++j) gathered_[j] = cell[order_[j]];
+        }
+        if (!ordered || !InsertionSort()) {
             std::sort(order_.begin(), order_.end(),
                       [cell](std::uint32_t a, std::uint32_t b) { return cell[a] < cell[b]; });
         }
@@ -238,20 +242,37 @@ private:
         return true;
     }
 
-    // The order statistics from windows of the column in order_'s order;
-    // false where a candidate is not the value of its rank.
+    // The order statistics from windows of the column in order_'s order,
+    // each sorted in place, so that order_ stays right where it matters for
+    // the next point; false where a candidate is not the value of its rank
+    // (or the windows overlap, in a small run).
     bool RanksInOrder(const double* cell) {
         const std::size_t n = order_.size();
-        for (std::size_t j = 0; j < n; ++j) gathered_[j] = cell[order_[j]];
+        std::size_t first[3], last[3];
+        for (std::size_t q = 0; q < 3; ++q) {
+            first[q] = lo_[q] > kWindow ? lo_[q] - kWindow : 0;
+            last[q] = std::min(n, lo_[q] + 2 + kWindow);
+            if (q > 0 && first[q] < last[q - 1]) return false;
+        }
         double candidate[6];
         for (std::size_t q = 0; q < 3; ++q) {
-            const std::size_t first = lo_[q] > kWindow ? lo_[q] - kWindow : 0;
-            const std::size_t last = std::min(n, lo_[q] + 2 + kWindow);
-            double window[2 * kWindow + 2];
-            std::copy(&gathered_[first], &gathered_[first] + (last - first), window);
-            std::sort(window, window + (last - first));
-            candidate[2 * q] = window[lo_[q] - first];
-            candidate[2 * q + 1] = lo_[q] + 1 < n ? window[lo_[q] + 1 - first] : candidate[2 * q];
+            std::uint32_t* who = &order_[first[q]];
+            double value[2 * kWindow + 2];
+            const std::size_t m = last[q] - first[q];
+            for (std::size_t j = 0; j < m; ++j) value[j] = cell[who[j]];
+            for (std::size_t j = 1; j < m; ++j) {
+                const double v = value[j];
+                const std::uint32_t w = who[j];
+                std::size_t i = j;
+                for (; i > 0 && v < value[i - 1]; --i) {
+                    value[i] = value[i - 1];
+                    who[i] = who[i - 1];
+                }
+                value[i] = v;
+                who[i] = w;
+            }
+            candidate[2 * q] = value[lo_[q] - first[q]];
+            candidate[2 * q + 1] = lo_[q] + 1 < n ? value[lo_[q] + 1 - first[q]] : candidate[2 * q];
         }
         if (!RanksHold(cell, candidate)) return false;
         for (std::size_t q = 0; q < 3; ++q) {
