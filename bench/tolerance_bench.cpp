@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -54,11 +55,16 @@ void BM_ToleranceRun(benchmark::State& state) {
     using namespace korvanel;
     const ToleranceRequest r = AllNetworks(1000);
     TaskRunner runner(static_cast<std::size_t>(state.range(0)));
+    const std::clock_t cpu_start = std::clock();  // the process's, every thread's
     for (auto _ : state) {
         ToleranceResult out;
         RunTolerance(r, runner, out);
         benchmark::DoNotOptimize(out.yield.passed);
     }
+    // The processor time of all workers together, per run: on two cores of
+    // their own, two workers take about half of it.
+    state.counters["cpu_ms_all"] = 1000.0 * static_cast<double>(std::clock() - cpu_start) / CLOCKS_PER_SEC /
+                                   static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_ToleranceRun)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->ComputeStatistics("min", Fastest);
 
