@@ -1,18 +1,30 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <cairo.h>
 
 #include "core/form/memory_fields.h"
 #include "core/form/parameter_form.h"
+#include "core/graph/graph_geometry.h"
+#include "core/graph/plot_curves.h"
+#include "core/graph/step_family.h"
 #include "core/headroom/headroom_curves.h"
 #include "core/model/sweep.h"
 #include "core/variation/step_family.h"
+#include "render/cairo_canvas.h"
 
 // A step family of 20 against the one sweep it repeats: the family should
 // take at most 25 times the sweep (sweeps, headroom curves and copies of the
-// design included).
+// design included; and with BM_StepFamily20Drawn its drawing as well).
 namespace {
+
+// The fastest of the repetitions: on a machine shared with other work, the
+// least disturbed one.
+double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
 struct Scene {
     korvanel::ParameterForm form;
@@ -40,7 +52,7 @@ void BM_OneSweep(benchmark::State& state) {
         benchmark::DoNotOptimize(curves->amplitude[0][500]);
     }
 }
-BENCHMARK(BM_OneSweep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OneSweep)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
 
 // Vbx stepped from 20 to 80 dm3 in 20 steps, the family kept between runs as a window would keep it.
 void BM_StepFamily20(benchmark::State& state) {
@@ -58,6 +70,44 @@ void BM_StepFamily20(benchmark::State& state) {
         benchmark::DoNotOptimize(family.steps.back().amplitude[0][500]);
     }
 }
-BENCHMARK(BM_StepFamily20)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepFamily20)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
+
+// The same family drawn as the graph draws it, the Spl shown (amplitude and
+// phase: 40 traces), into the graph's offscreen image.
+void BM_StepFamily20Drawn(benchmark::State& state) {
+    using namespace korvanel;
+    auto scene = std::make_unique<Scene>();
+    StepRequest request;
+    FindStepTarget("Vbx", request.target);
+    request.from = 20;
+    request.to = 80;
+    request.count = 20;
+    StepFamily family;
+    std::string error;
+    auto live = std::make_unique<CurveStore>();
+    SweepCurves(scene->form.Params(), scene->settings, *live);
+    GraphScales scales;
+    ShownCurves show{};
+    show[static_cast<std::size_t>(Curve::Spl)] = true;
+    const TraceColors colors = DefaultTraceColors();
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, graph::kSurfaceWidth, graph::kSurfaceHeight);
+    cairo_t* cr = cairo_create(surface);
+    {
+        render::CairoCanvas canvas(cr);  // the live curves set the scales up
+        PlotCurves(canvas, scales, *live, scene->settings.freq_low, scene->settings.decade_count, show, colors);
+    }
+    for (auto _ : state) {
+        ComputeStepFamily(request, scene->form.Params(), scene->limits, scene->settings, family, error);
+        {
+            render::CairoCanvas canvas(cr);
+            DrawStepFamily(canvas, scales, family.steps, show, colors);
+        }
+        cairo_surface_flush(surface);
+        benchmark::DoNotOptimize(cairo_image_surface_get_data(surface));
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+}
+BENCHMARK(BM_StepFamily20Drawn)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
 
 }  // namespace

@@ -12,6 +12,7 @@
 // Everything here is always inlined: as calls, the helpers would pass their
 // operands (32 bytes a Double4) through memory.
 namespace korvanel {
+inline namespace KORVANEL_VECTOR_NAMESPACE {
 
 struct Complex4 {
     Double4 re;
@@ -79,4 +80,5 @@ struct Complex4 {
 // caller's to replace with what the destination held.
 [[gnu::always_inline]] inline Complex4 DivJOmega(Complex4 z, Double4 w) { return {z.im / w, -z.re / w}; }
 
+}  // namespace KORVANEL_VECTOR_NAMESPACE
 }  // namespace korvanel

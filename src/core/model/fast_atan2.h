@@ -29,6 +29,7 @@
 // the last is thus small against the result. The octant adds the angle to or
 // subtracts it from 0, pi/2 or pi, kept as two doubles, and y gives the sign.
 namespace korvanel {
+inline namespace KORVANEL_VECTOR_NAMESPACE {
 
 namespace fast_atan2_detail {
 
@@ -64,14 +65,7 @@ static_assert(RowOffset(1.0) == (atan_table::kRowCount - 1) * 16);
 
 // The table rows for four quotients, as byte offsets into kRows.
 [[gnu::always_inline]] inline void RowParts(Mask4 offset, Double4& t_hi, Double4& t_lo) {
-    const char* rows = reinterpret_cast<const char*>(atan_table::kRows.data());
-    double r[4][2];
-    std::memcpy(r[0], rows + offset.lo[0], sizeof r[0]);
-    std::memcpy(r[1], rows + offset.lo[1], sizeof r[1]);
-    std::memcpy(r[2], rows + offset.hi[0], sizeof r[2]);
-    std::memcpy(r[3], rows + offset.hi[1], sizeof r[3]);
-    t_hi = {Double2{r[0][0], r[1][0]}, Double2{r[2][0], r[3][0]}};
-    t_lo = {Double2{r[0][1], r[1][1]}, Double2{r[2][1], r[3][1]}};
+    LoadPairs(reinterpret_cast<const char*>(atan_table::kRows.data()), offset, t_hi, t_lo);
 }
 
 // The unsigned angle atan2(|y|, x): the exact value is within a few hundredths
@@ -176,4 +170,5 @@ struct AtanParts {
 // One value, for callers outside the sweep.
 inline double FastAtan2(double y, double x) { return FastAtan2(Splat(y), Splat(x))[0]; }
 
+}  // namespace KORVANEL_VECTOR_NAMESPACE
 }  // namespace korvanel

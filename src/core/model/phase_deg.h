@@ -19,6 +19,7 @@
 // SettlePhaseDeg away from the hot loop: a branch on that note, at the end of
 // a long chain of divisions, would cost more than the noted lanes themselves.
 namespace korvanel {
+inline namespace KORVANEL_VECTOR_NAMESPACE {
 
 // What FastPhaseDeg leaves to SettlePhaseDeg.
 struct PhaseDoubt {
@@ -93,4 +94,5 @@ inline void SettlePhaseDeg(const PhaseDoubt& doubt, int lanes, Double4 y, Double
     }
 }
 
+}  // namespace KORVANEL_VECTOR_NAMESPACE
 }  // namespace korvanel

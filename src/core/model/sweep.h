@@ -6,6 +6,14 @@
 
 namespace korvanel {
 
+// The code that computes the points. All kernels give the same bits.
+enum class SweepKernel {
+    Best,      // the widest one this processor runs
+    Avx512,    // AVX-512 F and VL (with 256-bit vectors, see sweep_wide_kernels.h)
+    Avx2,      // AVX2
+    Portable,  // SSE2, which every x86-64 processor has
+};
+
 // Sweeps 1001 log-spaced frequencies from settings.freq_low over
 // settings.decade_count decades and overwrites all 24 arrays of `out`. Reads
 // the stored Lgy as it is; the caller refreshes it first. Allocates nothing.
@@ -15,12 +23,19 @@ namespace korvanel {
 // one and saves recomputing the grid.
 class Sweeper {
 public:
+    // The kernel is chosen here, once: asking the processor costs little,
+    // but a sweep is short. A kernel the processor lacks gives way to the
+    // next narrower one.
+    explicit Sweeper(SweepKernel kernel = SweepKernel::Best);
     void Sweep(const ParameterSet& p, const SweepSettings& settings, CurveStore& out);
     // The frequencies of the last sweep's points.
     const Samples& Frequencies() const { return grid_.Current(); }
+    // The kernel the sweeps run: never Best.
+    SweepKernel Kernel() const { return kernel_; }
 
 private:
     FrequencyGrid grid_;
+    SweepKernel kernel_;
 };
 
 // The same with a grid of its own, for one-off sweeps.

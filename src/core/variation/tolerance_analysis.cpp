@@ -1,12 +1,18 @@
 #include "core/variation/tolerance_analysis.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <new>
 
 #include "core/headroom/headroom_curves.h"
 #include "core/model/derived_elements.h"
 #include "core/model/sweep.h"
+#include "core/variation/point_statistics.h"
 
 namespace korvanel {
 
@@ -50,26 +56,45 @@ YieldResult WilsonYield(std::size_t passed, std::size_t n) {
 namespace {
 
 double WrapDeg(double d) {
-    d = std::fmod(d, 360.0);
+    // fmod returns a d within (-360, 360) as it is; phases in degrees give
+    // nothing else, but for a NaN or an infinity.
+    if (!(std::fabs(d) < 360.0)) d = std::fmod(d, 360.0);
     if (d > 180.0) d -= 360.0;
     if (d <= -180.0) d += 360.0;
     return d;
 }
 
-bool InBand(double f, double low, double high) { return f >= low && f <= high; }
-
-void Summarise(std::vector<double>& values, std::size_t point, double offset, CurveSpread& s) {
-    // NaN has no place in an order: the point has no spread.
-    if (std::any_of(values.begin(), values.end(), [](double v) { return std::isnan(v); })) {
-        s.min[point] = s.max[point] = s.p5[point] = s.p50[point] = s.p95[point] = NAN;
-        return;
+// The samples' values of a pass, left uninitialised (every cell is written by
+// its sample before it is read), in huge pages where the system offers them:
+// the buffer is written once from end to end, and in pages of 4 KiB the page
+// faults of those first writes took as long as all the statistics.
+class SampleMatrix {
+public:
+    explicit SampleMatrix(std::size_t count) {
+        constexpr std::size_t kHugePage = std::size_t{2} << 20;
+        const std::size_t bytes = std::max<std::size_t>(count * sizeof(double), 1);
+        if (bytes >= kHugePage) {
+            const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+            data_ = static_cast<double*>(std::aligned_alloc(kHugePage, rounded));
+#if defined(MADV_HUGEPAGE)
+            if (data_ != nullptr) madvise(data_, rounded, MADV_HUGEPAGE);
+#endif
+        }
+        if (data_ == nullptr) data_ = static_cast<double*>(std::malloc(bytes));
+        if (data_ == nullptr) throw std::bad_alloc();
     }
-    s.min[point] = offset + *std::min_element(values.begin(), values.end());
-    s.max[point] = offset + *std::max_element(values.begin(), values.end());
-    s.p5[point] = offset + Percentile(values, 0.05);
-    s.p50[point] = offset + Percentile(values, 0.50);
-    s.p95[point] = offset + Percentile(values, 0.95);
-}
+    ~SampleMatrix() { std::free(data_); }
+    SampleMatrix(const SampleMatrix&) = delete;
+    SampleMatrix& operator=(const SampleMatrix&) = delete;
+
+    double* get() const { return data_; }
+    double& operator[](std::size_t i) const { return data_[i]; }
+
+private:
+    double* data_ = nullptr;
+};
+
+bool InBand(double f, double low, double high) { return f >= low && f <= high; }
 
 }  // namespace
 
@@ -117,7 +142,6 @@ bool RunTolerance(const ToleranceRequest& request, TaskRunner& runner, Tolerance
     }
     // Cell c is point c % kSweepPoints of the curves, then the extra curves,
     // in the request's order; an extra curve has no phase.
-    const std::size_t curve_cells = request.curves.size() * kSweepPoints;
     // Every sample's values of every point are kept until its statistics are
     // taken: within a memory budget, the cells (a curve's point) are taken a
     // block at a time, the samples swept again for each block. They sweep to
@@ -126,10 +150,8 @@ bool RunTolerance(const ToleranceRequest& request, TaskRunner& runner, Tolerance
     const std::size_t budget = request.memory_budget / (2 * sizeof(double) * std::max<std::size_t>(n, 1));
     const std::size_t block = std::max<std::size_t>(1, std::min(total_cells, budget));
     const std::size_t passes = std::max<std::size_t>(1, (total_cells + block - 1) / block);
-    std::vector<double> amp, phase;
     std::vector<unsigned char> passed(n, 0);
     const bool with_yield = request.yield_db > 0.0;
-    std::vector<double> column(n);
     // One sweeper and one set of curves per thread, kept across samples.
     std::vector<std::unique_ptr<Sweeper>> sweepers;
     std::vector<std::unique_ptr<CurveStore>> stores;
@@ -140,8 +162,26 @@ bool RunTolerance(const ToleranceRequest& request, TaskRunner& runner, Tolerance
     for (std::size_t pass = 0; pass < passes; ++pass) {
         const std::size_t first = pass * block;
         const std::size_t width = std::min(block, total_cells - std::min(first, total_cells));
-        amp.assign(n * width, 0.0);
-        phase.assign(n * width, 0.0);
+        // The pass's cells in runs of up to kPointsPerRun points of one
+        // curve; the values of a run lie together, sample by sample, so that
+        // its statistics read one stretch of memory.
+        struct Run {
+            std::size_t curve, first_point, end_point, base;
+        };
+        std::vector<Run> runs;
+        for (std::size_t c = 0; c < kept; ++c) {
+            const std::size_t begin = std::max(first, c * kSweepPoints);
+            const std::size_t end = std::min(first + width, (c + 1) * kSweepPoints);
+            for (std::size_t cell = begin; cell < end; cell += kPointsPerRun) {
+                const std::size_t k0 = cell - c * kSweepPoints;
+                const std::size_t k1 = std::min(end, cell + kPointsPerRun) - c * kSweepPoints;
+                runs.push_back({c, k0, k1, n * (cell - first)});
+            }
+        }
+        // Every cell is written by its sample before it is read (an extra
+        // curve's phase cells are neither).
+        const SampleMatrix amp(n * width);
+        const SampleMatrix phase(n * width);
         const auto pass_progress = [&](std::size_t done, std::size_t count) {
             if (progress) progress(pass * count + done, passes * count);
         };
@@ -155,17 +195,25 @@ bool RunTolerance(const ToleranceRequest& request, TaskRunner& runner, Tolerance
                 if (with_extras) {
                     ComputeExtraCurves(p, request.settings, request.limits, sweepers[slot]->Frequencies(), *curves);
                 }
-                // Sample-major rows: sample i writes only its own row.
-                for (std::size_t w = 0; w < width; ++w) {
-                    const std::size_t cell = first + w;
-                    const std::size_t k = cell % kSweepPoints;
-                    if (cell >= curve_cells) {
-                        amp[i * width + w] = curves->extra.Amp(request.extras[(cell - curve_cells) / kSweepPoints])[k];
+                // Sample i writes only its own row of each run; an extra
+                // curve has no phase.
+                for (const Run& run : runs) {
+                    const std::size_t points = run.end_point - run.first_point;
+                    double* amp_row = &amp[run.base + i * points] - run.first_point;
+                    if (run.curve >= request.curves.size()) {
+                        const Samples& a = curves->extra.Amp(request.extras[run.curve - request.curves.size()]);
+                        for (std::size_t k = run.first_point; k < run.end_point; ++k) amp_row[k] = a[k];
                         continue;
                     }
-                    const Curve curve = request.curves[cell / kSweepPoints];
-                    amp[i * width + w] = curves->Amp(curve)[k];
-                    phase[i * width + w] = WrapDeg(curves->Phase(curve)[k] - nominal->Phase(curve)[k]);
+                    const Curve curve = request.curves[run.curve];
+                    const Samples& a = curves->Amp(curve);
+                    const Samples& ph = curves->Phase(curve);
+                    const Samples& ph0 = nominal->Phase(curve);
+                    double* phase_row = &phase[run.base + i * points] - run.first_point;
+                    for (std::size_t k = run.first_point; k < run.end_point; ++k) {
+                        amp_row[k] = a[k];
+                        phase_row[k] = WrapDeg(ph[k] - ph0[k]);
+                    }
                 }
                 if (with_yield && pass == 0) {
                     bool ok = true;
@@ -180,19 +228,30 @@ bool RunTolerance(const ToleranceRequest& request, TaskRunner& runner, Tolerance
             pass_progress, cancel);
         if (!done) return false;
         if (n == 0) continue;
-        for (std::size_t w = 0; w < width; ++w) {
-            const std::size_t cell = first + w;
-            const std::size_t k = cell % kSweepPoints;
-            for (std::size_t i = 0; i < n; ++i) column[i] = amp[i * width + w];
-            if (cell >= curve_cells) {
-                Summarise(column, k, 0.0, result.extra_spreads[(cell - curve_cells) / kSweepPoints].amplitude);
+        // The statistics of the runs' amplitudes and phases on the workers:
+        // every one writes its own points.
+        std::vector<PointRun> point_runs;
+        for (const Run& run : runs) {
+            const std::size_t points = run.end_point - run.first_point;
+            if (run.curve >= request.curves.size()) {
+                ExtraSpread& x = result.extra_spreads[run.curve - request.curves.size()];
+                point_runs.push_back({amp.get() + run.base, points, run.first_point, run.end_point, nullptr, &x.amplitude});
                 continue;
             }
-            CurveSpreads& s = result.spreads[cell / kSweepPoints];
-            Summarise(column, k, 0.0, s.amplitude);
-            for (std::size_t i = 0; i < n; ++i) column[i] = phase[i * width + w];
-            Summarise(column, k, s.phase.nominal[k], s.phase);
+            CurveSpreads& s = result.spreads[run.curve];
+            point_runs.push_back({amp.get() + run.base, points, run.first_point, run.end_point, nullptr, &s.amplitude});
+            point_runs.push_back(
+                {phase.get() + run.base, points, run.first_point, run.end_point, &s.phase.nominal, &s.phase});
         }
+        std::vector<std::unique_ptr<RunStatistics>> statistics(runner.ThreadCount());
+        const bool summarised = runner.RunIndexedInSlots(
+            point_runs.size(),
+            [&](std::size_t r, std::size_t slot) {
+                if (!statistics[slot]) statistics[slot] = std::make_unique<RunStatistics>(n);
+                statistics[slot]->SummariseRun(point_runs[r]);
+            },
+            {}, cancel);
+        if (!summarised) return false;
     }
     if (with_yield) {
         std::size_t count = 0;

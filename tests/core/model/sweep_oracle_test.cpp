@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "atan2_inputs.h"
@@ -162,6 +163,44 @@ TEST(SweepOracleTest, FreeFunctionMatchesSweeper) {
         EXPECT_EQ(0, std::memcmp(a.get(), b.get(), sizeof(CurveStore))) << s.freq_low << "/" << s.decade_count;
     }
 }
+
+// The wider kernels against the portable one, bit for bit in every value
+// (any NaN for a NaN: which of two NaN operands an operation passes on is the
+// compiler's choice), over the same kinds of designs and more; those this
+// processor lacks are skipped.
+class WideKernelTest : public ::testing::TestWithParam<SweepKernel> {};
+
+TEST_P(WideKernelTest, MatchesPortableBitForBit) {
+    auto wide = std::make_unique<Sweeper>(GetParam());
+    auto portable = std::make_unique<Sweeper>(SweepKernel::Portable);
+    ASSERT_EQ(portable->Kernel(), SweepKernel::Portable);
+    if (wide->Kernel() != GetParam()) GTEST_SKIP() << "this processor lacks the kernel's instructions";
+    auto a = std::make_unique<CurveStore>();
+    auto b = std::make_unique<CurveStore>();
+    Designs designs(777);
+    const std::vector<SweepSettings> ranges = AllRanges();
+    for (int n = 0; n < 2000; ++n) {
+        const ParameterSet p = designs.Next(n % 3 == 2 ? 12 + designs.Below(20) : designs.Below(4));
+        SweepSettings s = ranges[static_cast<std::size_t>(designs.Below(static_cast<int>(ranges.size())))];
+        WithSwitches(s, designs.Below(8));
+        wide->Sweep(p, s, *a);
+        portable->Sweep(p, s, *b);
+        for (std::size_t k = 0; k < kCurveCount; ++k) {
+            for (std::size_t i = 0; i < kSweepPoints; ++i) {
+                ASSERT_TRUE(SameBits(a->amplitude[k][i], b->amplitude[k][i]) && SameBits(a->phase[k][i], b->phase[k][i]))
+                    << "design " << n << ", " << CurveName(static_cast<Curve>(k)) << " point " << i << ": amplitude "
+                    << a->amplitude[k][i] << " vs " << b->amplitude[k][i] << ", phase " << a->phase[k][i] << " vs "
+                    << b->phase[k][i];
+            }
+        }
+        ASSERT_TRUE(SameBits(a->sweep_freq, b->sweep_freq));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kernels, WideKernelTest, ::testing::Values(SweepKernel::Avx2, SweepKernel::Avx512),
+                         [](const ::testing::TestParamInfo<SweepKernel>& info) {
+                             return info.param == SweepKernel::Avx2 ? std::string("Avx2") : std::string("Avx512");
+                         });
 
 }  // namespace
 }  // namespace korvanel

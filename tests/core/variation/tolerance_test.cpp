@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
+#include <vector>
 
 #include "core/form/memory_fields.h"
 #include "core/headroom/headroom_curves.h"
@@ -293,6 +295,55 @@ TEST(ToleranceAnalysis, SensitivitiesAreFiniteDifferencesRankedLargestFirst) {
             if (std::fabs(d) > std::fabs(worst)) worst = d;
         }
         EXPECT_NEAR(ranked[k].db_per_percent, worst, 1e-9) << Info(ranked[k].value).name;
+    }
+}
+
+// Every statistic of every point, bit for bit, against the samples' curves
+// swept one by one and each point's column summarised directly: over a curve
+// the driver moves (every sample different), one it does not (every phase
+// difference zero, every amplitude the nominal's), and a memory budget that
+// splits the cells in the middle of a curve.
+TEST(ToleranceAnalysis, SpreadsAreTheOrderStatisticsOfEachPointsSamples) {
+    ToleranceRequest r = Request(ToleranceTable(), 301);
+    r.table.SetClass(ToleranceClass::Resistor, 0);
+    r.table.SetClass(ToleranceClass::Capacitor, 0);
+    r.table.UseDriverSpreads();
+    r.distribution = ToleranceDistribution::Gauss;
+    r.curves = {Curve::Spl, Curve::LowUp, Curve::ZspkrInBox};
+    r.memory_budget = 1500 * 2 * sizeof(double) * r.samples;
+
+    std::vector<std::unique_ptr<CurveStore>> swept;
+    for (std::size_t i = 0; i < r.samples; ++i) {
+        swept.push_back(std::make_unique<CurveStore>());
+        SweepCurves(SampleDesign(r.design, r.table, r.seed, i, r.distribution), r.settings, *swept.back());
+    }
+    TaskRunner runner(2);
+    ToleranceResult out;
+    ASSERT_TRUE(RunTolerance(r, runner, out));
+    for (const CurveSpreads& s : out.spreads) {
+        for (std::size_t k = 0; k < kSweepPoints; ++k) {
+            std::vector<double> amp, diff;
+            for (const auto& c : swept) {
+                amp.push_back(c->Amp(s.curve)[k]);
+                double d = std::fmod(c->Phase(s.curve)[k] - s.phase.nominal[k], 360.0);
+                if (d > 180.0) d -= 360.0;
+                if (d <= -180.0) d += 360.0;
+                diff.push_back(d);
+            }
+            const double nominal = s.phase.nominal[k];
+            const double want[] = {*std::min_element(amp.begin(), amp.end()), *std::max_element(amp.begin(), amp.end()),
+                                   Percentile(amp, 0.05), Percentile(amp, 0.5), Percentile(amp, 0.95),
+                                   nominal + *std::min_element(diff.begin(), diff.end()),
+                                   nominal + *std::max_element(diff.begin(), diff.end()), nominal + Percentile(diff, 0.05),
+                                   nominal + Percentile(diff, 0.5), nominal + Percentile(diff, 0.95)};
+            const double got[] = {s.amplitude.min[k], s.amplitude.max[k], s.amplitude.p5[k], s.amplitude.p50[k],
+                                  s.amplitude.p95[k], s.phase.min[k], s.phase.max[k], s.phase.p5[k],
+                                  s.phase.p50[k], s.phase.p95[k]};
+            for (std::size_t q = 0; q < std::size(want); ++q) {
+                ASSERT_EQ(std::signbit(got[q]), std::signbit(want[q])) << CurveName(s.curve) << " point " << k << " statistic " << q;
+                ASSERT_EQ(got[q], want[q]) << CurveName(s.curve) << " point " << k << " statistic " << q;
+            }
+        }
     }
 }
 
