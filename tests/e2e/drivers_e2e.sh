@@ -68,7 +68,13 @@ if DLG=$(wait_window "^Drivers$" 5); then
   expect_pixel drivers_search 100 132 FFFFFF "the search leaves out 'My Default'"
   # Use: its values go into the main window's fields.
   xdotool key alt+u; sleep 1.0
-  bl=$(field_text TbxBl); mms=$(field_text TbxMms); le=$(field_text TbxLe)
+  # The accessibility bus answers late on a loaded machine: read until the
+  # values come, for up to 5 s.
+  for _ in $(seq 25); do
+    bl=$(field_text TbxBl); mms=$(field_text TbxMms); le=$(field_text TbxLe)
+    [ "$bl" = "7.25" ] && [ "$mms" = "42" ] && [ "$le" = "0.4" ] && break
+    sleep 0.2
+  done
   [ "$bl" = "7.25" ] && [ "$mms" = "42" ] && [ "$le" = "0.4" ] && pass "Use types the driver: Bl $bl, Mms $mms, Le $le" \
     || fail "main window after Use: Bl '$bl', Mms '$mms', Le '$le'"
   shot "$MAIN" main_after_use

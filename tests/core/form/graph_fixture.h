@@ -133,8 +133,9 @@ struct GraphFixture : ::testing::Test {
         form->FormCreate();
     }
     ShownCurves shown{};
+    SweepSettings settings{};  // the range and switches the plot says its curves have
     void Plot(bool show_first) {
-        PlotRequest r{&curves, {}, DefaultTraceColors(), "Korvanel V 1.0 .... Defaults", {}, "Defaults"};
+        PlotRequest r{&curves, {}, DefaultTraceColors(), "Korvanel V 1.0 .... Defaults", settings, "Defaults"};
         r.show = shown;
         r.show[0] = show_first;
         form->Plot(r, [this, show_first] {

@@ -34,6 +34,13 @@ struct VariationFixture : testing::GraphFixture, ::testing::WithParamInterface<s
         for (int i = 0; i < 20000 && s.Running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         ASSERT_FALSE(s.Running());
     }
+    // Switches the compensator in or out, and plots curves swept so, as the
+    // main window would: a result computed with other switches is stale.
+    void UseCompensator(bool on) {
+        design.settings.use_compensator = on;
+        settings = design.settings;
+        Plot(false);
+    }
     double Shown(InputField f) const { return Info(f).conversion.ToShown(design.Design().Input(f)); }
     // A family of the box volume, shown as a person would run it.
     void ShowAFamily() {
@@ -139,7 +146,7 @@ TEST_P(VariationFixture, AStepRunShowsItsFamilyOnTheGraph) {
 // Cancel leaves the graph and the design as they were, whether the run had
 // gone on or had just completed when it heard.
 TEST_P(VariationFixture, CancelChangesNothing) {
-    design.settings.use_compensator = true;
+    UseCompensator(true);
     ShowAFamily();
     const std::vector<double> values = form->Variation().Family()->values;
     const ParameterSet before = design.Design();
@@ -185,7 +192,7 @@ TEST_P(VariationFixture, CancelChangesNothing) {
 }
 
 TEST_P(VariationFixture, ToleranceChoicesStartAtTheDefaultsAndBadOnesAreRefused) {
-    design.settings.use_compensator = true;
+    UseCompensator(true);
     view.tolerance_dialog = [&](ToleranceSession& s) {
         const ToleranceChoices d = s.Defaults();
         EXPECT_EQ(d.class_percent, (std::array<std::string, kToleranceClassCount>{"1", "5", "0", "0"}));
@@ -247,7 +254,7 @@ TEST_P(VariationFixture, ToleranceChoicesStartAtTheDefaultsAndBadOnesAreRefused)
     // With no curve shown there is nothing to spread.
     shown = {};
     Plot(false);
-    design.settings.use_compensator = true;
+    UseCompensator(true);
     view.tolerance_dialog = [](ToleranceSession& s) {
         std::string error;
         EXPECT_FALSE(s.Start(s.Defaults(), error));
@@ -261,7 +268,7 @@ TEST_P(VariationFixture, ToleranceChoicesStartAtTheDefaultsAndBadOnesAreRefused)
 // A run spreads the shown curves, the same whatever the pool's size, and
 // reports the yield and the ranking in aligned columns.
 TEST_P(VariationFixture, AToleranceRunShowsTheSpreadTheYieldAndTheRanking) {
-    design.settings.use_compensator = true;
+    UseCompensator(true);
     ToleranceChoices choices;
     std::string text;
     view.tolerance_dialog = [&](ToleranceSession& s) {
