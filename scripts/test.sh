@@ -6,8 +6,10 @@ set -e
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
 JOBS="$(nproc)"
-# The end-to-end and package tests mostly wait on other processes: twice as
-# many tests as cores keep the cores busy meanwhile.
+# Many tests wait on child processes (korvanel-cli, the package's tools):
+# twice as many tests as cores keep the cores busy meanwhile. The end-to-end
+# tests still run alone: beside others, the accessibility bus misses its
+# reply deadlines.
 TEST_JOBS=$((JOBS * 2))
 # The build users run (Release, -O3, the package's hardening flags), with
 # debug information for failures; warnings are errors here. Its tests also
