@@ -20,12 +20,14 @@ for t in $TARGETS; do BUILD_TARGETS="$BUILD_TARGETS ${t}_fuzz"; done
 cmake --build build/fuzz -j"$JOBS" --target $BUILD_TARGETS >/dev/null
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-failed=""
-for t in $TARGETS; do
+# One target's run; its verdict goes to build/fuzz/<target>.verdict.
+fuzz_one() {
+  t="$1"
   bin="build/fuzz/fuzz/${t}_fuzz"
+  verdict="build/fuzz/$t.verdict"
   if [ ! -x "$bin" ]; then
-    echo "fuzz: no target $t (not built)"
-    continue
+    echo "fuzz: no target $t (not built)" >"$verdict"
+    return
   fi
   corpus="build/fuzz/corpus/$t"
   artifacts="build/fuzz/artifacts/$t"
@@ -36,11 +38,34 @@ for t in $TARGETS; do
        -artifact_prefix="$artifacts/" "$corpus" "fuzz/corpus/$t" >"$log" 2>&1; then
     runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")"
     cov="$(grep -o 'cov: [0-9]*' "$log" | tail -1)"
-    echo "fuzz: $t: $runs executions in ${SECONDS_EACH} s, $cov, no crash"
+    echo "fuzz: $t: $runs executions in ${SECONDS_EACH} s, $cov, no crash" >"$verdict"
   else
-    echo "fuzz: $t FAILED; the input is in $artifacts/, the log in $log:"
-    tail -40 "$log"
-    failed="$failed $t"
+    { echo "fuzz: $t FAILED; the input is in $artifacts/, the log in $log:"; tail -40 "$log"; } >"$verdict"
+    echo FAILED >"$verdict.failed"
   fi
+}
+# Each run is one process on one core: as many at once as there are cores,
+# each for its full time.
+failed=""
+batch=""
+n=0
+for t in $TARGETS; do
+  rm -f "build/fuzz/$t.verdict" "build/fuzz/$t.verdict.failed"
+  fuzz_one "$t" &
+  batch="$batch $t"
+  n=$((n + 1))
+  if [ "$n" -ge "$JOBS" ]; then
+    wait
+    for b in $batch; do
+      cat "build/fuzz/$b.verdict"
+      if [ -e "build/fuzz/$b.verdict.failed" ]; then failed="$failed $b"; fi
+    done
+    batch=""; n=0
+  fi
+done
+wait
+for b in $batch; do
+  cat "build/fuzz/$b.verdict"
+  if [ -e "build/fuzz/$b.verdict.failed" ]; then failed="$failed $b"; fi
 done
 [ -z "$failed" ] || { echo "fuzz: failures in:$failed"; exit 1; }
