@@ -21,10 +21,10 @@ cmake --build build/test -j"$JOBS"
 ctest --test-dir build/test --output-on-failure -j"$TEST_JOBS" --timeout 300
 
 echo "== sanitizer build (AddressSanitizer, UndefinedBehaviorSanitizer)"
-# -O1, the level the sanitizers are made for, with line tables only: a
-# report's stack stays exact, and the build takes far less time than at -O2
-# with full debug information. The optimised code is tested above.
-cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
+# Line tables only: all a report's stack needs, and the build takes far less
+# time than with full debug information. (At -O1 the instrumented tests run
+# so much slower that the whole phase takes longer.)
+cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
   -DKORVANEL_SANITIZE=ON -DKORVANEL_BENCH=OFF -DKORVANEL_WERROR=ON >/dev/null
 cmake --build build/asan -j"$JOBS"
 ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1" \
