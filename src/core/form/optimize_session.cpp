@@ -36,25 +36,16 @@ OptimizeChoices DefaultOptimizeChoices(const DesignEditor& design) {
 
 OptimizeSession::OptimizeSession(BackgroundWork& work, DesignEditor& design, std::function<void()> hold_reference,
                                  std::function<void()> restore_reference)
-    : work_(work),
-      design_(design), hold_reference_(std::move(hold_reference)), restore_reference_(std::move(restore_reference)) {}
+    : design_(design),
+      hold_reference_(std::move(hold_reference)),
+      restore_reference_(std::move(restore_reference)),
+      run_(work) {}
 
 OptimizeSession::~OptimizeSession() { Stop(); }
 
-void OptimizeSession::Stop() {
-    Cancel();
-    Join();
-}
-
-void OptimizeSession::Join() {
-    if (!started_) return;
-    work_.Wait();
-    started_ = false;
-}
-
 bool OptimizeSession::Start(const OptimizeChoices& c, std::string& error) {
     if (Running()) return false;
-    Join();
+    run_.Join();  // an ended run not finished is dropped
     Restore();
     OptimizeRequest r;
     r.design = design_.Design();
@@ -94,14 +85,15 @@ bool OptimizeSession::Start(const OptimizeChoices& c, std::string& error) {
     request_ = std::move(r);
     ok_ = false;
     error_.clear();
-    started_ = work_.Start([this](JobControl& control) {
+    const bool started = run_.Start([this](JobControl& control) {
         ok_ = OptimizeNetworks(request_, result_, error_, [&control](double p) {
             control.SetProgress(p);
             return !control.CancelRequested();
         });
+        return ok_;
     });
-    if (!started_) error = "Another computation is still running.";
-    return started_;
+    if (!started) error = "Another computation is still running.";
+    return started;
 }
 
 std::string ResultTable(const OptimizeResult& r) {
@@ -130,7 +122,7 @@ std::string ResultTable(const OptimizeResult& r) {
 }
 
 bool OptimizeSession::Finish(std::string& table, std::string& error) {
-    Join();
+    run_.Join();
     if (!ok_) {
         error = error_;
         return false;

@@ -7,7 +7,7 @@
 #include "core/form/design_editor.h"
 #include "core/optimize/network_optimizer.h"
 #include "core/optimize/optimize_report.h"
-#include "core/variation/background_work.h"
+#include "core/variation/background_run.h"
 
 // One visit to the "Optimize Networks" dialog: the request as the dialog
 // shows it, the optimisation running beside the toolkit's loop, the result
@@ -56,14 +56,12 @@ public:
     // the design's limits; false with a one-line message when they cannot
     // run. Any preview is undone first.
     bool Start(const OptimizeChoices& choices, std::string& error);
-    bool Running() const { return started_ && work_.Running(); }
-    double Progress() const { return work_.Progress(); }
+    bool Running() const { return run_.Running(); }
+    double Progress() const { return run_.Progress(); }
     // Asks a running optimisation to stop; Finish then reports "cancelled".
-    void Cancel() {
-        if (started_) work_.Cancel();
-    }
+    void Cancel() { run_.Cancel(); }
     // Stops a run still going and waits for it, previewing nothing.
-    void Stop();
+    void Stop() { run_.Stop(); }
     // After the run has ended (Running false): joins it and returns the
     // result as a table (ResultTable), or false with the message. A result
     // is previewed: the current design held as reference, the result typed
@@ -76,20 +74,19 @@ public:
     void Restore();
 
 private:
-    void Join();
-
-    BackgroundWork& work_;
     DesignEditor& design_;
     std::function<void()> hold_reference_, restore_reference_;
     OptimizeRequest request_;
     OptimizeResult result_;
     std::string error_;
+    // The optimiser's own word on its run: it says when it heard a cancel,
+    // and a result it completed before hearing is still previewed.
     bool ok_ = false;
-    bool started_ = false;  // a run of ours is on `work_` or has ended unjoined
     // What a preview changed, to restore it.
     bool previewing_ = false;
     std::vector<std::pair<InputField, std::string>> saved_texts_;
     bool saved_compensator_ = false, saved_low_up_ = false;
+    BackgroundRun run_;  // last: its end stops the run before what the run writes goes
 };
 
 }  // namespace korvanel

@@ -32,7 +32,7 @@ std::vector<std::string> StepValueNames() {
 }
 
 StepSession::StepSession(BackgroundWork& work, const DesignEditor& design, std::function<void(StepFamily)> show)
-    : work_(work), design_(design), show_(std::move(show)) {}
+    : design_(design), show_(std::move(show)), run_(work) {}
 
 StepSession::~StepSession() { Stop(); }
 
@@ -64,23 +64,12 @@ std::string StepSession::UnitOf(const std::string& value) const {
     return FindStepTarget(value, target) ? std::string(StepTargetUnit(target)) : std::string();
 }
 
-void StepSession::Stop() {
-    Cancel();
-    Join();
-}
-
-void StepSession::Join() {
-    if (!started_) return;
-    work_.Wait();
-    started_ = false;
-}
-
 bool StepSession::Start(const StepChoices& c, std::string& error) {
     if (Running()) {
         error = "The run started last is still going.";
         return false;
     }
-    Join();
+    run_.Join();  // an ended run not finished is dropped
     StepRequest r;
     if (!FindStepTarget(TrimBlanks(c.value), r.target)) {
         error = "Choose the value to step from the list.";
@@ -110,26 +99,24 @@ bool StepSession::Start(const StepChoices& c, std::string& error) {
     design_now_ = design_.Design();
     limits_now_ = design_.DesignLimits();
     settings_now_ = design_.Settings();
-    ok_ = false;
-    cancelled_ = false;
     error_.clear();
-    started_ = work_.Start([this](JobControl& control) {
+    const bool started = run_.Start([this](JobControl& control) {
         StepFamily family;
         ok_ = ComputeStepFamily(request_, design_now_, limits_now_, settings_now_, family, error_) &&
               !control.CancelRequested();
         if (ok_) family_ = std::move(family);
         control.SetProgress(1.0);
+        return ok_;
     });
-    if (!started_) error = "Another computation is still running.";
-    return started_;
+    if (!started) error = "Another computation is still running.";
+    return started;
 }
 
 bool StepSession::Finish(std::string& message) {
-    if (!started_) return false;
-    Join();
-    if (!ok_ || cancelled_) {
-        ok_ = false;
-        message = cancelled_ || error_.empty() ? "Cancelled: the graph is as it was." : error_;
+    const RunEnd end = run_.Join();
+    if (end == RunEnd::NotStarted) return false;
+    if (end != RunEnd::Complete) {
+        message = end == RunEnd::Cancelled || error_.empty() ? "Cancelled: the graph is as it was." : error_;
         return false;
     }
     message = "The graph shows ";
@@ -139,7 +126,6 @@ bool StepSession::Finish(std::string& message) {
     message += " to ";
     message += StepLabel(family_.target, family_.values.back());
     message += ".";
-    ok_ = false;
     show_(std::move(family_));
     family_ = {};
     return true;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/form/design_editor.h"
-#include "core/variation/background_work.h"
+#include "core/variation/background_run.h"
 #include "core/variation/step_family.h"
 
 // One visit to the "Step Value" dialog: which value, from where to where in
@@ -43,26 +43,19 @@ public:
     // Checks the choices and starts the family on the background work;
     // false with a one-line message (nothing started) when they cannot run.
     bool Start(const StepChoices& choices, std::string& error);
-    bool Running() const { return started_ && work_.Running(); }
-    double Progress() const { return work_.Progress(); }
+    bool Running() const { return run_.Running(); }
+    double Progress() const { return run_.Progress(); }
     // Asks a running computation to stop. Its result is dropped even when
     // it completes before it hears: what the user cancelled never shows.
-    void Cancel() {
-        if (!started_) return;
-        cancelled_ = true;
-        work_.Cancel();
-    }
+    void Cancel() { run_.Cancel(); }
     // Stops a run still going and waits for it; it shows nothing.
-    void Stop();
+    void Stop() { run_.Stop(); }
     // After the run has ended: a complete family goes to the graph and
     // `message` says what it shows (true); a cancelled or failed run shows
     // nothing and `message` says why (false).
     bool Finish(std::string& message);
 
 private:
-    void Join();
-
-    BackgroundWork& work_;
     const DesignEditor& design_;
     std::function<void(StepFamily)> show_;
     StepRequest request_;
@@ -71,9 +64,8 @@ private:
     SweepSettings settings_now_;
     StepFamily family_;
     std::string error_;
-    bool ok_ = false;
-    bool started_ = false;
-    bool cancelled_ = false;
+    bool ok_ = false;  // the job's word: a complete family, read through the run's end
+    BackgroundRun run_;  // last: its end stops the run before what the run writes goes
 };
 
 }  // namespace korvanel

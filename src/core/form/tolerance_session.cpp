@@ -61,27 +61,16 @@ std::string ToleranceResultText(const YieldResult* yield, const std::vector<Sens
 
 ToleranceSession::ToleranceSession(BackgroundWork& work, const DesignEditor& design, std::vector<Curve> curves,
                                    std::function<void(ToleranceResult)> show)
-    : work_(work), design_(design), curves_(std::move(curves)), show_(std::move(show)) {}
+    : design_(design), curves_(std::move(curves)), show_(std::move(show)), run_(work) {}
 
 ToleranceSession::~ToleranceSession() { Stop(); }
-
-void ToleranceSession::Stop() {
-    Cancel();
-    Join();
-}
-
-void ToleranceSession::Join() {
-    if (!started_) return;
-    work_.Wait();
-    started_ = false;
-}
 
 bool ToleranceSession::Start(const ToleranceChoices& c, std::string& error) {
     if (Running()) {
         error = "The run started last is still going.";
         return false;
     }
-    Join();
+    run_.Join();  // an ended run not finished is dropped
     ToleranceRequest r;
     r.design = design_.Design();
     r.settings = design_.Settings();
@@ -143,39 +132,35 @@ bool ToleranceSession::Start(const ToleranceChoices& c, std::string& error) {
         return false;
     }
     request_ = std::move(r);
-    ok_ = false;
-    cancelled_ = false;
-    started_ = work_.Start([this](JobControl& control) {
+    const bool started = run_.Start([this](JobControl& control) {
         ToleranceResult result;
         // The samples are nearly all of the work; the ranking, one sweep per
         // value, comes after them.
         const bool complete = RunTolerance(
-            request_, work_.Runner(), result,
+            request_, run_.Runner(), result,
             [&control](std::size_t done, std::size_t count) {
                 control.SetProgress(0.98 * static_cast<double>(done) / static_cast<double>(count));
             },
             [&control] { return control.CancelRequested(); });
-        if (!complete || control.CancelRequested()) return;
-        std::vector<Sensitivity> ranking = RankSensitivities(request_, work_.Runner());
-        if (control.CancelRequested()) return;
+        if (!complete || control.CancelRequested()) return false;
+        std::vector<Sensitivity> ranking = RankSensitivities(request_, run_.Runner());
+        if (control.CancelRequested()) return false;
         result_ = std::move(result);
         ranking_ = std::move(ranking);
-        ok_ = true;
         control.SetProgress(1.0);
+        return true;
     });
-    if (!started_) error = "Another computation is still running.";
-    return started_;
+    if (!started) error = "Another computation is still running.";
+    return started;
 }
 
 bool ToleranceSession::Finish(std::string& text) {
-    if (!started_) return false;
-    Join();
-    if (!ok_ || cancelled_) {
-        ok_ = false;
+    const RunEnd end = run_.Join();
+    if (end == RunEnd::NotStarted) return false;
+    if (end != RunEnd::Complete) {
         text = "Cancelled: the graph is as it was.";
         return false;
     }
-    ok_ = false;
     text = ToleranceResultText(request_.yield_db > 0 ? &result_.yield : nullptr, ranking_);
     show_(std::move(result_));
     result_ = {};

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/form/design_editor.h"
-#include "core/variation/background_work.h"
+#include "core/variation/background_run.h"
 #include "core/variation/tolerance_analysis.h"
 
 // One visit to the "Tolerances" dialog: the parts' tolerances by class and
@@ -53,26 +53,19 @@ public:
     // Checks the choices and starts the run on the background work; false
     // with a one-line message (nothing started) when they cannot run.
     bool Start(const ToleranceChoices& choices, std::string& error);
-    bool Running() const { return started_ && work_.Running(); }
-    double Progress() const { return work_.Progress(); }
+    bool Running() const { return run_.Running(); }
+    double Progress() const { return run_.Progress(); }
     // Asks a running computation to stop. Its result is dropped even when
     // it completes before it hears: what the user cancelled never shows.
-    void Cancel() {
-        if (!started_) return;
-        cancelled_ = true;
-        work_.Cancel();
-    }
+    void Cancel() { run_.Cancel(); }
     // Stops a run still going and waits for it; it shows nothing.
-    void Stop();
+    void Stop() { run_.Stop(); }
     // After the run has ended: a complete spread goes to the graph and
     // `text` is ToleranceResultText (true); a cancelled run shows nothing and
     // `text` says so (false).
     bool Finish(std::string& text);
 
 private:
-    void Join();
-
-    BackgroundWork& work_;
     const DesignEditor& design_;
     std::vector<Curve> curves_;
     std::vector<ExtraCurve> extras_;
@@ -80,9 +73,7 @@ private:
     ToleranceRequest request_;
     ToleranceResult result_;
     std::vector<Sensitivity> ranking_;
-    bool ok_ = false;
-    bool started_ = false;
-    bool cancelled_ = false;
+    BackgroundRun run_;  // last: its end stops the run before what the run writes goes
 };
 
 }  // namespace korvanel
