@@ -151,7 +151,7 @@ bool CheckCombinations(const Options& out, bool fit_tuned, bool fit_keep_given, 
         error = "--optimize reports on standard output, so --csv - cannot be used with it";
         return false;
     }
-    if (out.step_active && !CheckStepExports(out.exports, error)) return false;
+    if (!CheckStepOptions(out, error)) return false;
     if (out.step_active && out.tolerance.active) {
         error = "--step and --tolerance each give --export files a meaning of their own: use one of them";
         return false;

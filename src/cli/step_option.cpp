@@ -73,8 +73,15 @@ bool ParseStepOption(const std::string& value, StepRequest& out, std::string& er
     return true;
 }
 
-bool CheckStepExports(const std::vector<CurveExportRequest>& exports, std::string& error) {
-    for (const CurveExportRequest& e : exports) {
+bool CheckStepOptions(const Options& opt, std::string& error) {
+    if (!opt.step_active) return true;
+    // --csv, --headroom and --write-param keep to the design itself: a step
+    // with none of its own outputs would be computed for nothing, in silence.
+    if (opt.exports.empty() && opt.png_path.empty() && opt.svg_path.empty()) {
+        error = "--step gives nothing without an output: add --export CURVE=FILE.csv, --png or --svg";
+        return false;
+    }
+    for (const CurveExportRequest& e : opt.exports) {
         if (e.format == ExportFormat::Csv) continue;
         error = "--export " + e.path + ": with --step the curves are written one column per step, to a .csv file only";
         return false;
@@ -92,7 +99,8 @@ std::string StepUsageText() {
            "                    NAME=VALUE_UNIT (CURVE:NAME=VALUE_UNIT with several curves);\n"
            "                    --png and --svg draw every step of the shown curves under\n"
            "                    the design's, from dim (FROM) to full (TO). --csv, --headroom\n"
-           "                    and --write-param keep to the design itself\n";
+           "                    and --write-param keep to the design itself. Needs one of\n"
+           "                    --export, --png or --svg\n";
 }
 
 }  // namespace korvanel::cli

@@ -10,7 +10,7 @@
 // range, the curves computed once per step.
 namespace korvanel::cli {
 
-struct CurveExportRequest;  // cli_options.h
+struct Options;  // cli_options.h
 
 // Checks "NAME=FROM:TO:N[:log]" whole: NAME a field (as --set names it, InputLevel
 // too) or a limit (as --limit names it), FROM and TO numbers in its display unit
@@ -19,8 +19,10 @@ struct CurveExportRequest;  // cli_options.h
 // a one-line message in `error`.
 bool ParseStepOption(const std::string& value, StepRequest& out, std::string& error);
 
-// A step's exports are tables, one column per step: only .csv files take them.
-bool CheckStepExports(const std::vector<CurveExportRequest>& exports, std::string& error);
+// With --step, once every option is known: the step needs an output of its
+// own (--export, --png or --svg), and its exports are tables, one column per
+// step, so only .csv files take them. False with a one-line message when not.
+bool CheckStepOptions(const Options& opt, std::string& error);
 
 // The option's lines of the help.
 std::string StepUsageText();

@@ -142,4 +142,28 @@ TEST(CliStepTest, UsageErrorsWriteNothing) {
     }
 }
 
+// A step with nothing to show for it is refused rather than passed in
+// silence: the design's own outputs keep to the design, not the family.
+TEST(CliStepTest, WithoutAnOutputIsAUsageError) {
+    TempDir dir;
+    const std::string param = dir / "out.param", csv = dir / "curves.csv";
+    for (const std::string& extra : std::vector<std::string>{"", " --write-param " + param, " --csv " + csv,
+                                                            " --derived", " --limit Xmax=3 --headroom"}) {
+        const Result r = RunCli("--step Vbx=30:50:3" + extra);
+        EXPECT_EQ(r.status, 2) << extra;
+        ASSERT_EQ(Lines(r.err).size(), 1u) << r.err;
+        for (const char* named : {"--step", "--export", "--png", "--svg"}) {
+            EXPECT_NE(r.err.find(named), std::string::npos) << extra << ": " << named;
+        }
+        EXPECT_EQ(r.out, "") << extra;
+        EXPECT_TRUE(Listing(dir.path()).empty()) << extra;
+    }
+    // Any one of the step's own outputs is enough.
+    for (const std::string& output : {" --export Spl=" + dir / "a.csv", " --png " + dir / "a.png",
+                                      " --svg " + dir / "a.svg"}) {
+        const Result r = RunCli("--step Vbx=30:50:3" + output);
+        EXPECT_EQ(r.status, 0) << output << "\n" << r.err;
+    }
+}
+
 }  // namespace
