@@ -76,7 +76,7 @@ bool ParseStepOption(const std::string& value, StepRequest& out, std::string& er
 bool CheckStepOptions(const Options& opt, std::string& error) {
     if (!opt.step_active) return true;
     // --csv, --headroom and --write-param keep to the design itself: a step
-    // with none of its own outputs would be computed for nothing, in silence.
+    // with none of its own outputs would be dropped in silence.
     if (opt.exports.empty() && opt.png_path.empty() && opt.svg_path.empty()) {
         error = "--step gives nothing without an output: add --export CURVE=FILE.csv, --png or --svg";
         return false;
