@@ -44,9 +44,11 @@ constexpr const char* kCurveNames =
     "Zspkr, ZspkrInBox, Zzobel, ZzobelSpkrBox, LowUp, Comp, All, ConeVelocity, SpeakerX, Spl, AmpV, AmpI, "
     "MaxSpl, MaxInput, GroupDelay, or all";
 
+// A repeated --show adds its curves to those named before, as --export and
+// --measurement add theirs: dropping the earlier ones would lose curves asked for.
 bool ParseShow(const std::string& value, ShownCurves& show, ShownExtras& extras, std::string& error) {
-    ShownCurves chosen{};
-    ShownExtras chosen_extras{};
+    ShownCurves chosen = show;
+    ShownExtras chosen_extras = extras;
     for (const std::string& name : SplitCommas(value)) {
         if (name == "all") {
             chosen.fill(true);
@@ -332,7 +334,8 @@ std::string UsageText() {
            "                    ZzobelSpkrBox LowUp Comp All ConeVelocity SpeakerX Spl AmpV AmpI,\n"
            "                    or all (default: none, the grid alone); and the extra curves\n"
            "                    MaxSpl (in the colour of the limit that binds), MaxInput and\n"
-           "                    GroupDelay, drawn over them (all leaves them out)\n"
+           "                    GroupDelay, drawn over them (all leaves them out); repeatable,\n"
+           "                    each adds its curves to those before\n"
            "  --reference FILE  draw the design of the parameter file FILE (defaults, then\n"
            "                    the file with its limits; not changed by --set or --limit)\n"
            "                    under the curves of --png and --svg, in the same range and\n"

@@ -181,6 +181,30 @@ TEST(CliTest, PictureOptionErrorsWriteNothing) {
     std::filesystem::remove_all(dir);
 }
 
+// A repeated --show adds its curves to the earlier ones': the picture is that
+// of the lists joined, and not that of the last alone.
+TEST(CliTest, RepeatedShowAddsItsCurves) {
+    TempDir dir;
+    const struct {
+        const char* repeated;
+        const char* joined;
+        const char* last;
+    } cases[] = {
+        {"--show Spl --show All", "--show Spl,All", "--show All"},
+        {"--show SpeakerX --show GroupDelay", "--show SpeakerX,GroupDelay", "--show GroupDelay"},
+        {"--show MaxSpl --show all", "--show all,MaxSpl", "--show all"},
+    };
+    for (const auto& c : cases) {
+        const std::string repeated = dir / "repeated.svg", joined = dir / "joined.svg", last = dir / "last.svg";
+        const std::string limit = " --limit Xmax=3 --svg ";
+        ASSERT_EQ(RunCli(std::string(c.repeated) + limit + repeated).status, 0) << c.repeated;
+        ASSERT_EQ(RunCli(std::string(c.joined) + limit + joined).status, 0) << c.joined;
+        ASSERT_EQ(RunCli(std::string(c.last) + limit + last).status, 0) << c.last;
+        EXPECT_EQ(ReadBytes(repeated), ReadBytes(joined)) << c.repeated;
+        EXPECT_NE(ReadBytes(repeated), ReadBytes(last)) << c.repeated;
+    }
+}
+
 std::vector<std::string> Fields(const std::string& line, char separator) {
     std::vector<std::string> fields;
     std::stringstream ss(line);
