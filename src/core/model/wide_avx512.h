@@ -102,23 +102,11 @@ inline constexpr std::uint64_t kSignBit = 0x8000000000000000u;
 [[gnu::always_inline]] inline void StoreWide(double* p, Wide v) { std::memcpy(p, &v.v, sizeof v.v); }
 
 // Two doubles from each of eight places, base + the lane's byte offset: the
-// first doubles of the eight in `first`, the second ones in `second`.
-[[gnu::always_inline]] inline __m128d LoadPair(const char* base, WideMask offset, int lane) {
-    return _mm_loadu_pd(reinterpret_cast<const double*>(base + offset.v[lane]));
-}
-// The pairs of lanes a, a + 2, a + 4 and a + 6, one in each 128-bit block.
-[[gnu::always_inline]] inline __m512d LoadFourPairs(const char* base, WideMask offset, int a) {
-    const __m256d low = _mm256_insertf128_pd(_mm256_castpd128_pd256(LoadPair(base, offset, a)), LoadPair(base, offset, a + 2), 1);
-    const __m256d high = _mm256_insertf128_pd(_mm256_castpd128_pd256(LoadPair(base, offset, a + 4)), LoadPair(base, offset, a + 6), 1);
-    return _mm512_insertf64x4(_mm512_castpd256_pd512(low), high, 1);
-}
+// first doubles of the eight in `first`, the second ones in `second`. Two
+// gathers: taking the offsets out of the register lane by lane costs more.
 [[gnu::always_inline]] inline void LoadPairs(const char* base, WideMask offset, Wide& first, Wide& second) {
-    // Unpacking the blocks of the even lanes' pairs with those of the odd
-    // lanes' interleaves them into lane order.
-    const __m512d even = LoadFourPairs(base, offset, 0);
-    const __m512d odd = LoadFourPairs(base, offset, 1);
-    first = {_mm512_unpacklo_pd(even, odd)};
-    second = {_mm512_unpackhi_pd(even, odd)};
+    first = {_mm512_i64gather_pd((__m512i)offset.v, base, 1)};
+    second = {_mm512_i64gather_pd((__m512i)offset.v, base + sizeof(double), 1)};
 }
 
 }  // namespace KORVANEL_VECTOR_NAMESPACE
