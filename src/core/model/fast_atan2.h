@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "core/model/atan_table.h"
-#include "core/model/double4.h"
+#include "core/model/wide.h"
 
-// atan2 for four lanes at once, for the twelve phases of every sweep point:
+// atan2 for all lanes at once, for the twelve phases of every sweep point:
 // std::atan2 took more than half the time of a sweep.
 //
 // FastAtan2: where both |x| and |y| lie in [2^-400, 2^400] the result is
@@ -63,8 +63,8 @@ static_assert(RowOffset(kRowLow) == 0);
 static_assert(RowOffset(0x1p-1 / (std::uint64_t{1} << (atan_table::kLowBinades - 1))) == 16);
 static_assert(RowOffset(1.0) == (atan_table::kRowCount - 1) * 16);
 
-// The table rows for four quotients, as byte offsets into kRows.
-[[gnu::always_inline]] inline void RowParts(Mask4 offset, Double4& t_hi, Double4& t_lo) {
+// The table rows for the lanes' quotients, as byte offsets into kRows.
+[[gnu::always_inline]] inline void RowParts(WideMask offset, Wide& t_hi, Wide& t_lo) {
     LoadPairs(reinterpret_cast<const char*>(atan_table::kRows.data()), offset, t_hi, t_lo);
 }
 
@@ -72,22 +72,22 @@ static_assert(RowOffset(1.0) == (atan_table::kRowCount - 1) * 16);
 // of an ulp of sum + rest, and `value` is that sum rounded. `fast` has a bit
 // set for each lane where this holds; the others need std::atan2.
 struct Angle {
-    Double4 sum, rest, value;
+    Wide sum, rest, value;
     int fast;
 };
 
 // Stage 1: the quotient q = num / den of the smaller over the larger of |x|
 // and |y|.
 struct Quotient {
-    Double4 num, den, q;
-    Mask4 swap;  // |y| > |x|
+    Wide num, den, q;
+    WideMask swap;  // |y| > |x|
     int fast;
 };
 
-[[gnu::always_inline]] inline Quotient Reduce(Double4 y, Double4 x) {
-    const Double4 ax = Abs(x), ay = Abs(y);
-    const Mask4 swap = Less(ax, ay);
-    Double4 num = ay, den = ax;
+[[gnu::always_inline]] inline Quotient Reduce(Wide y, Wide x) {
+    const Wide ax = Abs(x), ay = Abs(y);
+    const WideMask swap = Less(ax, ay);
+    Wide num = ay, den = ax;
     SwapWhere(swap, num, den);
     // A NaN makes num or den NaN (the comparison above is false then), so
     // one of the bounds fails for it, as for zeros, subnormals and infinities.
@@ -97,72 +97,72 @@ struct Quotient {
 
 // Stage 2: atan(q) = hi + small, hi exact.
 struct AtanParts {
-    Double4 hi, small;
+    Wide hi, small;
 };
 
 [[gnu::always_inline]] inline AtanParts AtanOfQuotient(const Quotient& r) {
-    const Double4 c = FromBits((Bits(r.q) & SplatMask(kCutMask)) | SplatMask(kHalfStep));
-    const Double4 den_hi = FromBits(Bits(r.den) & SplatMask(kSplitMask));
-    const Double4 den_lo = r.den - den_hi;
-    const Double4 delta = ((r.num - c * den_hi) - c * den_lo) / (r.den + c * r.num);
+    const Wide c = FromBits((Bits(r.q) & SplatMask(kCutMask)) | SplatMask(kHalfStep));
+    const Wide den_hi = FromBits(Bits(r.den) & SplatMask(kSplitMask));
+    const Wide den_lo = r.den - den_hi;
+    const Wide delta = ((r.num - c * den_hi) - c * den_lo) / (r.den + c * r.num);
     // delta - delta^3/3 + ... + delta^9/9, in pairs of terms to shorten the chain.
-    const Double4 d2 = delta * delta;
-    const Double4 d3 = delta * d2;
-    const Double4 d4 = d2 * d2;
-    const Double4 series = (Splat(-1.0 / 3) + d2 * Splat(1.0 / 5)) + d4 * (Splat(-1.0 / 7) + d2 * Splat(1.0 / 9));
-    const Double4 atan_delta = delta + d3 * series;
+    const Wide d2 = delta * delta;
+    const Wide d3 = delta * d2;
+    const Wide d4 = d2 * d2;
+    const Wide series = (Splat(-1.0 / 3) + d2 * Splat(1.0 / 5)) + d4 * (Splat(-1.0 / 7) + d2 * Splat(1.0 / 9));
+    const Wide atan_delta = delta + d3 * series;
 
-    const Double4 q_row = Min(Max(r.q, Splat(kRowLow)), Splat(1.0));
-    Double4 t_hi, t_lo;
+    const Wide q_row = Min(Max(r.q, Splat(kRowLow)), Splat(1.0));
+    Wide t_hi, t_lo;
     RowParts((ShiftRight(Bits(q_row), kRowShift) & SplatMask(kRowMask)) - SplatMask(kFirstOffset), t_hi, t_lo);
     return {c + t_hi, t_lo + atan_delta};
 }
 
 // Stage 3, the octant: |y| <= |x| gives 0 + atan(q) (x > 0) or pi - atan(q);
 // |y| > |x| gives pi/2 - atan(q) (x > 0) or pi/2 + atan(q).
-[[gnu::always_inline]] inline Angle PlaceInOctant(const AtanParts& t, Mask4 swap, Double4 x, int fast) {
-    const Mask4 x_neg = Less(x, Splat(0.0));
-    const Mask4 negate = (swap ^ x_neg) & SplatMask(kSignBit);
-    const Mask4 use_pi = ~swap & x_neg;
-    const Double4 base_hi = FromBits((swap & Bits(Splat(kHalfPiHi))) | (use_pi & Bits(Splat(kPiHi))));
+[[gnu::always_inline]] inline Angle PlaceInOctant(const AtanParts& t, WideMask swap, Wide x, int fast) {
+    const WideMask x_neg = Less(x, Splat(0.0));
+    const WideMask negate = (swap ^ x_neg) & SplatMask(kSignBit);
+    const WideMask use_pi = ~swap & x_neg;
+    const Wide base_hi = FromBits((swap & Bits(Splat(kHalfPiHi))) | (use_pi & Bits(Splat(kPiHi))));
     // pi/2 and pi have the same tail relative to their head; 0 has none.
-    const Double4 base_lo = base_hi * Splat(kPiLo / kPiHi);
-    const Double4 s_hi = FromBits(Bits(t.hi) ^ negate);
-    const Double4 s_small = FromBits(Bits(t.small) ^ negate);
-    const Double4 sum = base_hi + s_hi;  // |base_hi| >= |s_hi| or base_hi = 0
-    const Double4 sum_err = (base_hi - sum) + s_hi;
-    const Double4 rest = (sum_err + base_lo) + s_small;
+    const Wide base_lo = base_hi * Splat(kPiLo / kPiHi);
+    const Wide s_hi = FromBits(Bits(t.hi) ^ negate);
+    const Wide s_small = FromBits(Bits(t.small) ^ negate);
+    const Wide sum = base_hi + s_hi;  // |base_hi| >= |s_hi| or base_hi = 0
+    const Wide sum_err = (base_hi - sum) + s_hi;
+    const Wide rest = (sum_err + base_lo) + s_small;
     return {sum, rest, sum + rest, fast};
 }
 
-[[gnu::always_inline]] inline Angle UnsignedAngle(Double4 y, Double4 x) {
+[[gnu::always_inline]] inline Angle UnsignedAngle(Wide y, Wide x) {
     const Quotient r = Reduce(y, x);
     return PlaceInOctant(AtanOfQuotient(r), r.swap, x, r.fast);
 }
 
-[[gnu::always_inline]] inline Double4 WithSignOf(Double4 angle, Double4 y) {
+[[gnu::always_inline]] inline Wide WithSignOf(Wide angle, Wide y) {
     return FromBits(Bits(angle) | (Bits(y) & SplatMask(kSignBit)));
 }
 
 // std::atan2 for the lanes whose bit in `fast` is clear; the others keep `result`.
-// Inline, lane by lane: an out-of-line call would take its Double4s through
+// Inline, lane by lane: an out-of-line call would take its Wide values through
 // memory, and GCC would store them on every pass, not just this rare one.
-[[gnu::always_inline]] inline Double4 Atan2Fallback(Double4 y, Double4 x, int fast, Double4 result) {
-    double r[4];
-    Store4(r, result);
-    for (int i = 0; i < 4; ++i) {
+[[gnu::always_inline]] inline Wide Atan2Fallback(Wide y, Wide x, int fast, Wide result) {
+    double r[kLanes];
+    StoreWide(r, result);
+    for (int i = 0; i < kLanes; ++i) {
         if ((fast & (1 << i)) == 0) r[i] = std::atan2(y[i], x[i]);
     }
-    return Load4(r);
+    return LoadWide(r);
 }
 
 }  // namespace fast_atan2_detail
 
-[[gnu::always_inline]] inline Double4 FastAtan2(Double4 y, Double4 x) {
+[[gnu::always_inline]] inline Wide FastAtan2(Wide y, Wide x) {
     using namespace fast_atan2_detail;
     const Angle a = UnsignedAngle(y, x);
-    const Double4 result = WithSignOf(a.value, y);
-    if (a.fast != 15) [[unlikely]]
+    const Wide result = WithSignOf(a.value, y);
+    if (a.fast != kAllLanes) [[unlikely]]
         return Atan2Fallback(y, x, a.fast, result);
     return result;
 }

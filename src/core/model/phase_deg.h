@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "core/model/complex4.h"
+#include "core/model/wide_complex.h"
 #include "core/model/fast_atan2.h"
 #include "core/model/math_helpers.h"
 
@@ -25,7 +25,7 @@ inline namespace KORVANEL_VECTOR_NAMESPACE {
 struct PhaseDoubt {
     int lanes;        // lanes whose rounding is in doubt
     int below;        // lanes whose exact angle lies below ours in magnitude
-    Double4 radians;  // our angles
+    Wide radians;  // our angles
 };
 
 namespace phase_deg_detail {
@@ -38,15 +38,15 @@ inline constexpr std::uint64_t kExponentBits = 0x7ff0000000000000u;
 inline constexpr double kDoubtError = 0x1.cp-54;      // 7/16 * 2^-52
 inline constexpr double kSensitiveMantissa = 1.1171;  // just above 64 / (180 / pi) = 1.11701...
 
-[[gnu::always_inline]] inline Double4 PhaseDeg(const fast_atan2_detail::Angle& a, Double4 y, Double4 x, PhaseDoubt& doubt) {
+[[gnu::always_inline]] inline Wide PhaseDeg(const fast_atan2_detail::Angle& a, Wide y, Wide x, PhaseDoubt& doubt) {
     using namespace fast_atan2_detail;
-    const Double4 error = (a.sum - a.value) + a.rest;  // the exact angle minus ours, nearly
-    const Double4 p = FromBits(Bits(a.value) & SplatMask(kExponentBits));
-    const Mask4 in_doubt = Less(p * Splat(kDoubtError), Abs(error)) & Less(a.value, p * Splat(kSensitiveMantissa));
+    const Wide error = (a.sum - a.value) + a.rest;  // the exact angle minus ours, nearly
+    const Wide p = FromBits(Bits(a.value) & SplatMask(kExponentBits));
+    const WideMask in_doubt = Less(p * Splat(kDoubtError), Abs(error)) & Less(a.value, p * Splat(kSensitiveMantissa));
     doubt.lanes = LaneBits(in_doubt) & a.fast;
     doubt.below = LaneBits(Bits(error));  // the sign bits
-    Double4 radians = WithSignOf(a.value, y);
-    if (a.fast != 15) [[unlikely]]
+    Wide radians = WithSignOf(a.value, y);
+    if (a.fast != kAllLanes) [[unlikely]]
         radians = Atan2Fallback(y, x, a.fast, radians);
     doubt.radians = radians;
     return radians / kPi * 180.0;
@@ -56,7 +56,7 @@ inline constexpr double kSensitiveMantissa = 1.1171;  // just above 64 / (180 / 
 
 // RadToDeg(FastAtan2(y, x)): within 2 ulp of RadToDeg(std::atan2(y, x)) in
 // every lane but those it notes in `doubt.lanes`, which SettlePhaseDeg fixes.
-[[gnu::always_inline]] inline Double4 FastPhaseDeg(Double4 y, Double4 x, PhaseDoubt& doubt) {
+[[gnu::always_inline]] inline Wide FastPhaseDeg(Wide y, Wide x, PhaseDoubt& doubt) {
     return phase_deg_detail::PhaseDeg(fast_atan2_detail::UnsignedAngle(y, x), y, x, doubt);
 }
 
@@ -65,7 +65,7 @@ inline constexpr double kSensitiveMantissa = 1.1171;  // just above 64 / (180 / 
 // add one more, and the processor overlaps only so many chains; as two loops
 // the work is laid out so that it overlaps the chains of several values.
 template <std::size_t N>
-void FastPhasesDeg(const std::array<Complex4, N>& z, std::array<Double4, N>& deg, std::array<PhaseDoubt, N>& doubt) {
+void FastPhasesDeg(const std::array<WideComplex, N>& z, std::array<Wide, N>& deg, std::array<PhaseDoubt, N>& doubt) {
     std::array<fast_atan2_detail::Angle, N> angle;
     for (std::size_t k = 0; k < N; ++k) angle[k] = fast_atan2_detail::UnsignedAngle(z[k].im, z[k].re);
     for (std::size_t k = 0; k < N; ++k) deg[k] = phase_deg_detail::PhaseDeg(angle[k], z[k].im, z[k].re, doubt[k]);
@@ -77,8 +77,8 @@ void FastPhasesDeg(const std::array<Complex4, N>& z, std::array<Double4, N>& deg
 // std::atan2 (about half an ulp off itself) returns one of the two. Where both
 // give degrees within 2 ulp of each other, the degrees in phase[lane] stand;
 // else std::atan2 decides.
-inline void SettlePhaseDeg(const PhaseDoubt& doubt, int lanes, Double4 y, Double4 x, double* phase) {
-    for (int i = 0; i < 4; ++i) {
+inline void SettlePhaseDeg(const PhaseDoubt& doubt, int lanes, Wide y, Wide x, double* phase) {
+    for (int i = 0; i < kLanes; ++i) {
         if ((lanes & (1 << i)) == 0) continue;
         const double ours = doubt.radians[i];
         std::int64_t bits;

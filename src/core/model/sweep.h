@@ -9,7 +9,7 @@ namespace korvanel {
 // The code that computes the points. All kernels give the same bits.
 enum class SweepKernel {
     Best,      // the widest one this processor runs
-    Avx512,    // AVX-512 F and VL (with 256-bit vectors, see sweep_wide_kernels.h)
+    Avx512,    // AVX-512 F, eight points at a time (see sweep_wide_kernels.h)
     Avx2,      // AVX2
     Portable,  // SSE2, which every x86-64 processor has
 };

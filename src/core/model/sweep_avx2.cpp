@@ -5,7 +5,7 @@
 // below is built for AVX2 (by a target attribute on its functions, not by a
 // flag for the file, which would also change the inline functions of the
 // standard library compiled here). Its functions live in the inline
-// namespace avx2 (double4.h), so none is ever merged with its SSE2 twin.
+// namespace avx2 (wide.h), so none is ever merged with its SSE2 twin.
 #include <array>
 #include <bit>
 #include <cmath>

@@ -1,7 +1,8 @@
 #include "core/model/sweep_wide_kernels.h"
 
-// The AVX2 kernel of sweep_avx2.cpp built for AVX-512 (F and VL), the way
-// that file builds it for AVX2 (see there), in the inline namespace avx512.
+// The sweep kernel built for AVX-512 F with eight points a step
+// (wide_avx512.h), the way sweep_avx2.cpp builds it for AVX2 (see there), in
+// the inline namespace avx512.
 #include <array>
 #include <bit>
 #include <cmath>
@@ -17,13 +18,19 @@
 #include <immintrin.h>
 
 #if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2,avx512f,avx512vl"))), apply_to = function)
+#pragma clang attribute push(__attribute__((target("avx2,avx512f"))), apply_to = function)
 #else
 #pragma GCC push_options
-#pragma GCC target("avx2,avx512f,avx512vl")
+#pragma GCC target("avx2,avx512f")
 #endif
 
-#define KORVANEL_VECTOR_AVX2
+// GCC 12 takes the deliberately undefined pass-through operands of its
+// AVX-512 intrinsics (_mm512_undefined_pd) for uninitialised values once they
+// are inlined here.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
 #define KORVANEL_VECTOR_AVX512
 #include "core/model/sweep_kernel.h"
 
@@ -35,6 +42,8 @@ void SweepPointsAvx512(const ParameterSet& p, const SweepSettings& s, const Samp
 
 }  // namespace korvanel
 
+#pragma GCC diagnostic pop
+
 #if defined(__clang__)
 #pragma clang attribute pop
 #else
@@ -44,7 +53,7 @@ void SweepPointsAvx512(const ParameterSet& p, const SweepSettings& s, const Samp
 namespace korvanel {
 
 bool ProcessorRunsAvx512Kernel() {
-    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("avx512f");
 }
 
 }  // namespace korvanel

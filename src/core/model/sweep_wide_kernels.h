@@ -6,11 +6,9 @@
 // The sweep kernel (sweep_kernel.h) built for wider instruction sets than the
 // baseline, for processors that have them; each with a check whether this
 // processor does (false too where the build has no such kernel).
-//   AVX2: Double4 in one 256-bit register (sweep_avx2.cpp).
-//   AVX-512 (F and VL): the same 256-bit code, with the 32 registers and
-//   three-operand forms of the AVX-512 encoding, so the kernel's many live
-//   values stay in registers (sweep_avx512.cpp).
-// Both give the bits of the portable kernel: no fused multiply-add, and
+//   AVX2: four points a step in one 256-bit register (sweep_avx2.cpp).
+//   AVX-512 F: eight points a step in one 512-bit register (sweep_avx512.cpp).
+// All give the bits of the portable kernel: no fused multiply-add, and
 // each lane rounds as its scalar operation does.
 namespace korvanel {
 

@@ -42,7 +42,7 @@ TEST(FastAtan2Test, LanesAreIndependent) {
     const double ys[][4] = {{1.0, 0.0, -2.0, nan}, {-0.0, 3.0, 1e-300, -5.0}, {2.0, -1.0, 0.5, -0.25}};
     const double xs[][4] = {{-1.0, -3.0, inf, 1.0}, {7.0, 1e300, -4.0, -0.0}, {0.5, -0.75, 3.0, 1e-3}};
     for (std::size_t row = 0; row < std::size(ys); ++row) {
-        const Double4 r = FastAtan2(Load4(ys[row]), Load4(xs[row]));
+        const Wide r = FastAtan2(LoadWide(ys[row]), LoadWide(xs[row]));
         for (int lane = 0; lane < 4; ++lane) {
             EXPECT_TRUE(SameBits(r[lane], FastAtan2(ys[row][lane], xs[row][lane]))) << row << " " << lane;
             EXPECT_LE(UlpDistance(r[lane], std::atan2(ys[row][lane], xs[row][lane])), 1u) << row << " " << lane;
@@ -57,7 +57,7 @@ TEST(FastAtan2Test, WithinOneUlpOfStdAtan2) {
     std::uint64_t worst = 0;
     int off_by_one = 0;
     for (std::size_t i = 0; i < ys.size(); i += 4) {
-        const Double4 r = FastAtan2(Load4(&ys[i]), Load4(&xs[i]));
+        const Wide r = FastAtan2(LoadWide(&ys[i]), LoadWide(&xs[i]));
         for (int lane = 0; lane < 4; ++lane) {
             const std::uint64_t d = UlpDistance(r[lane], std::atan2(ys[i + lane], xs[i + lane]));
             if (d > worst) {

@@ -25,18 +25,18 @@ std::vector<double> SweepStylePhases(const std::vector<double>& ys, const std::v
     std::vector<double> deg(ys.size());
     in_doubt = 0;
     for (std::size_t start = 0; start + 4 * kBatch <= ys.size(); start += 4 * kBatch) {
-        std::array<Complex4, kBatch> z;
-        for (std::size_t k = 0; k < kBatch; ++k) z[k] = {Load4(&xs[start + 4 * k]), Load4(&ys[start + 4 * k])};
-        std::array<Double4, kBatch> phase;
+        std::array<WideComplex, kBatch> z;
+        for (std::size_t k = 0; k < kBatch; ++k) z[k] = {LoadWide(&xs[start + 4 * k]), LoadWide(&ys[start + 4 * k])};
+        std::array<Wide, kBatch> phase;
         std::array<PhaseDoubt, kBatch> doubt;
         FastPhasesDeg(z, phase, doubt);
         for (std::size_t k = 0; k < kBatch; ++k) {
             PhaseDoubt single_doubt;
-            const Double4 single = FastPhaseDeg(z[k].im, z[k].re, single_doubt);
+            const Wide single = FastPhaseDeg(z[k].im, z[k].re, single_doubt);
             for (int lane = 0; lane < 4; ++lane) EXPECT_TRUE(SameBits(single[lane], phase[k][lane]));
             EXPECT_EQ(single_doubt.lanes, doubt[k].lanes);
             double* out = &deg[start + 4 * k];
-            Store4(out, phase[k]);
+            StoreWide(out, phase[k]);
             SettlePhaseDeg(doubt[k], doubt[k].lanes, z[k].im, z[k].re, out);
             in_doubt += __builtin_popcount(static_cast<unsigned>(doubt[k].lanes));
         }

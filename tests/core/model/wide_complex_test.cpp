@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "atan2_inputs.h"
-#include "core/model/complex4.h"
+#include "core/model/wide_complex.h"
 
 // Every four-lane helper against its scalar counterpart, bit for bit, over
 // operands that take each branch and each special case: signed zeros,
@@ -35,8 +35,8 @@ void ForAllLaneTuples(int arity, Check check) {
             for (auto& l : lanes) l.push_back(l.front());
         }
         for (std::size_t i = 0; i < lanes[0].size(); i += 4) {
-            std::vector<Double4> args;
-            for (auto& l : lanes) args.push_back(Load4(&l[i]));
+            std::vector<Wide> args;
+            for (auto& l : lanes) args.push_back(LoadWide(&l[i]));
             check(args);
         }
         for (auto& l : lanes) l.clear();
@@ -51,49 +51,49 @@ void ForAllLaneTuples(int arity, Check check) {
     flush();
 }
 
-void ExpectLanes(const Complex4& got, int lane, Complex want) {
+void ExpectLanes(const WideComplex& got, int lane, Complex want) {
     EXPECT_TRUE(SameBits(got.re[lane], want.re)) << got.re[lane] << " vs " << want.re;
     EXPECT_TRUE(SameBits(got.im[lane], want.im)) << got.im[lane] << " vs " << want.im;
 }
 
-TEST(Complex4Test, SmithDivisionMatchesScalar) {
-    ForAllLaneTuples(4, [](const std::vector<Double4>& a) {
-        const Complex4 q = Complex4{a[0], a[1]} / Complex4{a[2], a[3]};
+TEST(WideComplexTest, SmithDivisionMatchesScalar) {
+    ForAllLaneTuples(4, [](const std::vector<Wide>& a) {
+        const WideComplex q = WideComplex{a[0], a[1]} / WideComplex{a[2], a[3]};
         for (int lane = 0; lane < 4; ++lane) {
             ExpectLanes(q, lane, Complex{a[0][lane], a[1][lane]} / Complex{a[2][lane], a[3][lane]});
         }
     });
 }
 
-TEST(Complex4Test, ParallelCombinationsMatchScalar) {
-    ForAllLaneTuples(4, [](const std::vector<Double4>& a) {
-        const Complex4 p = Parallel(Complex4{a[0], a[1]}, Complex4{a[2], a[3]});
+TEST(WideComplexTest, ParallelCombinationsMatchScalar) {
+    ForAllLaneTuples(4, [](const std::vector<Wide>& a) {
+        const WideComplex p = Parallel(WideComplex{a[0], a[1]}, WideComplex{a[2], a[3]});
         for (int lane = 0; lane < 4; ++lane) {
             ExpectLanes(p, lane, Parallel(Complex{a[0][lane], a[1][lane]}, Complex{a[2][lane], a[3][lane]}));
         }
     });
-    ForAllLaneTuples(3, [](const std::vector<Double4>& a) {
-        const Complex4 p = ParallelR(Complex4{a[0], a[1]}, a[2]);
+    ForAllLaneTuples(3, [](const std::vector<Wide>& a) {
+        const WideComplex p = ParallelR(WideComplex{a[0], a[1]}, a[2]);
         for (int lane = 0; lane < 4; ++lane) {
             ExpectLanes(p, lane, ParallelR(Complex{a[0][lane], a[1][lane]}, a[2][lane]));
         }
     });
 }
 
-TEST(Complex4Test, ArithmeticMatchesScalar) {
-    ForAllLaneTuples(4, [](const std::vector<Double4>& a) {
-        const Complex4 x{a[0], a[1]}, y{a[2], a[3]};
-        const Complex4 sum = x + y, product = x * y;
+TEST(WideComplexTest, ArithmeticMatchesScalar) {
+    ForAllLaneTuples(4, [](const std::vector<Wide>& a) {
+        const WideComplex x{a[0], a[1]}, y{a[2], a[3]};
+        const WideComplex sum = x + y, product = x * y;
         for (int lane = 0; lane < 4; ++lane) {
             const Complex xs{a[0][lane], a[1][lane]}, ys{a[2][lane], a[3][lane]};
             ExpectLanes(sum, lane, xs + ys);
             ExpectLanes(product, lane, xs * ys);
         }
     });
-    ForAllLaneTuples(3, [](const std::vector<Double4>& a) {
-        const Complex4 z{a[0], a[1]};
-        const Complex4 real_by_complex = a[2] / z, by_real = z / a[2], scaled = a[2] * z, shifted = a[2] + z;
-        const Double4 magnitude = Magnitude(z);
+    ForAllLaneTuples(3, [](const std::vector<Wide>& a) {
+        const WideComplex z{a[0], a[1]};
+        const WideComplex real_by_complex = a[2] / z, by_real = z / a[2], scaled = a[2] * z, shifted = a[2] + z;
+        const Wide magnitude = Magnitude(z);
         for (int lane = 0; lane < 4; ++lane) {
             const Complex zs{a[0][lane], a[1][lane]};
             const double r = a[2][lane];
@@ -108,18 +108,18 @@ TEST(Complex4Test, ArithmeticMatchesScalar) {
 
 // The element impedances and z / (j w) at a frequency: the zero tests of
 // ImpedanceC see -0 and NaN as the scalar code does.
-TEST(Complex4Test, ImpedancesMatchScalar) {
-    ForAllLaneTuples(2, [](const std::vector<Double4>& a) {
-        const Double4 value = a[0], f = a[1];
-        const Double4 w = AngularFrequency(f);
-        const Complex4 zl = ImpedanceL(value, w), zc = ImpedanceC(value, f, w);
+TEST(WideComplexTest, ImpedancesMatchScalar) {
+    ForAllLaneTuples(2, [](const std::vector<Wide>& a) {
+        const Wide value = a[0], f = a[1];
+        const Wide w = AngularFrequency(f);
+        const WideComplex zl = ImpedanceL(value, w), zc = ImpedanceC(value, f, w);
         for (int lane = 0; lane < 4; ++lane) {
             ExpectLanes(zl, lane, korvanel::ImpedanceL(value[lane], f[lane]));
             ExpectLanes(zc, lane, korvanel::ImpedanceC(value[lane], f[lane]));
         }
     });
-    ForAllLaneTuples(3, [](const std::vector<Double4>& a) {
-        const Complex4 q = DivJOmega(Complex4{a[0], a[1]}, AngularFrequency(a[2]));
+    ForAllLaneTuples(3, [](const std::vector<Wide>& a) {
+        const WideComplex q = DivJOmega(WideComplex{a[0], a[1]}, AngularFrequency(a[2]));
         for (int lane = 0; lane < 4; ++lane) {
             if (a[2][lane] == 0.0) continue;  // the scalar helper writes nothing there
             Complex want{};
