@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::memcpy(&ys[lane], data + at, 8);
             std::memcpy(&xs[lane], data + at + 8, 8);
         }
-        const korvanel::Double4 r = korvanel::FastAtan2(korvanel::Load4(ys), korvanel::Load4(xs));
+        const korvanel::Wide r = korvanel::FastAtan2(korvanel::LoadWide(ys), korvanel::LoadWide(xs));
         for (int lane = 0; lane < 4; ++lane) {
             const double y = ys[lane], x = xs[lane], got = r[lane], want = std::atan2(y, x);
             FUZZ_CHECK(SameBits(got, korvanel::FastAtan2(y, x)), "lanes differ for " + Pair(y, x));
