@@ -216,16 +216,26 @@ bool DriverLibrary::Save(const Driver& d, bool replace, std::string& error) {
         return false;
     }
     const LibraryEntry* existing = Find(d.name);
+    std::string path = folder_ + "/" + DriverFileName(d.name);
+    struct stat st {};
+    if (!existing && ::lstat(path.c_str(), &st) == 0) {
+        // The file may be this driver, saved by another program since the
+        // folder was read: read it again before calling the file foreign.
+        if (!Load(err)) {
+            error = err.UserText();
+            return false;
+        }
+        existing = Find(d.name);
+        if (!existing) {
+            error = "the file " + path + " is in the way (it is not this driver's file); move it away first";
+            return false;
+        }
+    }
     if (existing && !replace) {
         error = "a driver named \"" + d.name + "\" is already in the library";
         return false;
     }
-    const std::string path = existing ? existing->path : folder_ + "/" + DriverFileName(d.name);
-    struct stat st {};
-    if (!existing && ::lstat(path.c_str(), &st) == 0) {
-        error = "the file " + path + " is in the way (it is not this driver's file); move it away first";
-        return false;
-    }
+    if (existing) path = existing->path;
     if (const int e = MakeFolders(folder_); e != 0) {
         error = SystemError(e, folder_).UserText();
         return false;
