@@ -68,8 +68,10 @@ TEST(CliToleranceTest, SameSeedSameOutputWithOneOrTwoThreads) {
         EXPECT_LE(v[4], v[6]);
     }
 
-    const Result other = RunCli(args + " --seed 12");
-    EXPECT_NE(other.out, one.out);
+    // Another seed, other samples: the yield, a count, may well come out the same.
+    const Result other = RunCli(args + " --seed 12 --export Spl=" + (dir / "other.csv"));
+    ASSERT_EQ(other.status, 0) << other.err;
+    EXPECT_NE(ReadBytes(dir / "other.csv"), ReadBytes(dir / "one.csv"));
 }
 
 TEST(CliToleranceTest, UsageErrorsWriteNothing) {

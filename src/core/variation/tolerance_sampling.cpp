@@ -1,7 +1,6 @@
 #include "core/variation/tolerance_sampling.h"
 
 #include <cmath>
-#include <random>
 
 #include "core/model/derived_elements.h"
 #include "core/model/math_helpers.h"
@@ -17,19 +16,33 @@ std::uint64_t SplitMix64(std::uint64_t x) {
 
 namespace {
 
-// [0, 1) from the top 53 bits.
-double Unit(std::mt19937_64& rng) { return static_cast<double>(rng() >> 11) * 0x1.0p-53; }
+// A sample's own stream: SplitMix64 over a counter from the sample's key. A
+// sample draws some fifty numbers, and a generator with a large state (a
+// Mersenne twister) would spend more on seeding that state than on them.
+class SampleStream {
+public:
+    explicit SampleStream(std::uint64_t key) : state_(key) {}
+    // [0, 1) from the top 53 bits.
+    double Unit() {
+        const std::uint64_t x = SplitMix64(state_);
+        state_ += 0x9E3779B97F4A7C15ULL;
+        return static_cast<double>(x >> 11) * 0x1.0p-53;
+    }
+
+private:
+    std::uint64_t state_;
+};
 
 }  // namespace
 
 SampleDraws DrawSample(std::uint64_t seed, std::uint64_t index, ToleranceDistribution distribution) {
-    std::mt19937_64 rng(SplitMix64(SplitMix64(seed) ^ index));
+    SampleStream rng(SplitMix64(SplitMix64(seed) ^ index));
     SampleDraws d{};
     // Every value draws two numbers whatever the distribution, so value k's
     // draw does not depend on the distribution of the others.
     for (std::size_t k = 0; k < kInputFieldCount; ++k) {
-        const double u1 = Unit(rng);
-        const double u2 = Unit(rng);
+        const double u1 = rng.Unit();
+        const double u2 = rng.Unit();
         if (distribution == ToleranceDistribution::Uniform) {
             d.unit[k] = 2.0 * u1 - 1.0;
         } else {
