@@ -265,7 +265,8 @@ int Run(const korvanel::cli::Options& opt) {
         StepFamily family;
         if (opt.step_active && (!opt.exports.empty() || picture)) {
             std::string error;
-            if (!ComputeStepFamily(opt.step, form.Params(), limits, settings, family, error)) {
+            TaskRunner runner(opt.tolerance.threads);
+            if (!ComputeStepFamily(opt.step, form.Params(), limits, settings, runner, family, error)) {
                 std::cerr << "korvanel-cli: " << error << '\n';
                 return 2;
             }

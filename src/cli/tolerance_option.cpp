@@ -202,7 +202,8 @@ std::string ToleranceUsageText() {
            "                    print the share of samples whose Spl stays within +-DB of\n"
            "                    the nominal over the band (default: --band, or the sweep)\n"
            "  --sensitivity     print each toleranced value's largest Spl change for +1 %\n"
-           "  --threads N       worker threads (default: every core); results do not vary\n";
+           "  --threads N       worker threads, for the samples and for the steps of --step\n"
+           "                    (default: every core); results do not vary\n";
 }
 
 }  // namespace korvanel::cli

@@ -102,7 +102,12 @@ bool StepSession::Start(const StepChoices& c, std::string& error) {
     error_.clear();
     const bool started = run_.Start([this](JobControl& control) {
         StepFamily family;
-        ok_ = ComputeStepFamily(request_, design_now_, limits_now_, settings_now_, family, error_) &&
+        ok_ = ComputeStepFamily(
+                  request_, design_now_, limits_now_, settings_now_, work_.Runner(), family, error_,
+                  [&control](std::size_t done, std::size_t count) {
+                      control.SetProgress(static_cast<double>(done) / static_cast<double>(count));
+                  },
+                  [&control] { return control.CancelRequested(); }) &&
               !control.CancelRequested();
         if (ok_) family_ = std::move(family);
         control.SetProgress(1.0);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/graph/graph_geometry.h"
 #include "core/graph/rounding.h"
@@ -12,6 +13,32 @@ namespace {
 
 using namespace graph;
 
+// The pixel column of sample i, i in 0 .. last_index: kPlotWidth * i / last_index
+// rounded half to even, as TracePoint gives it, kept as quotient and remainder
+// so that the next sample's column costs no division. The quotient of whole
+// numbers this small lies a good way off any tie it is not exactly on, so the
+// division in floating point rounds the same.
+class ColumnWalk {
+public:
+    explicit ColumnWalk(std::int64_t last_index) : last_(last_index) {}
+    int X() const {
+        const std::int64_t twice = 2 * rest_;
+        const bool up = twice > last_ || (twice == last_ && (quotient_ & 1) != 0);
+        return kPlotLeft + static_cast<int>(quotient_ + (up ? 1 : 0));
+    }
+    void Next() {
+        rest_ += kPlotWidth;
+        while (rest_ >= last_) {
+            rest_ -= last_;
+            ++quotient_;
+        }
+    }
+
+private:
+    std::int64_t last_;
+    std::int64_t quotient_ = 0, rest_ = 0;
+};
+
 void DrawTrace(Canvas& canvas, std::int32_t shift, std::int32_t span, std::int32_t last_index, Color color,
                std::span<const double> trace, bool dashed) {
     canvas.SetPenColor(color);
@@ -20,21 +47,32 @@ void DrawTrace(Canvas& canvas, std::int32_t shift, std::int32_t span, std::int32
     if (trace.empty()) return;
     const std::int64_t last = std::min<std::int64_t>(last_index, static_cast<std::int64_t>(trace.size()) - 1);
     if (last < 1) return;
+    // The rows first, in a loop of their own: each takes a division, and
+    // without the canvas calls between them those overlap.
+    constexpr int kGap = -1;  // a NaN sample
+    std::vector<int> rows(static_cast<std::size_t>(last) + 1);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        // As TracePoint.
+        const double scaled = (shift + trace[i]) / span * kPlotHeight;
+        rows[i] = std::isnan(scaled) ? kGap : kPlotBottom - RoundClamped(scaled, 0, kPlotHeight);
+    }
     bool pen_down = false;  // the previous sample was a number
-    for (std::int64_t i = 0; i <= last; ++i) {
-        if (dashed && i % 10 == 0) {
+    ColumnWalk column(last_index);
+    int until_toggle = 0;  // samples until the dash pen toggles
+    for (std::size_t i = 0; i < rows.size(); ++i, column.Next()) {
+        if (dashed && until_toggle-- == 0) {
+            until_toggle = 9;
             style = style == PenStyle::Solid ? PenStyle::Clear : PenStyle::Solid;
             canvas.SetPenStyle(style);
         }
-        int x = 0, y = 0;
-        if (!TracePoint(shift, span, last_index, i, trace[static_cast<std::size_t>(i)], x, y)) {
+        if (rows[i] == kGap) {
             pen_down = false;
             continue;
         }
         if (pen_down) {
-            canvas.LineTo(x, y);
+            canvas.LineTo(column.X(), rows[i]);
         } else {
-            canvas.MoveTo(x, y);
+            canvas.MoveTo(column.X(), rows[i]);
             pen_down = true;
         }
     }

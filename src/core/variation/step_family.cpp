@@ -31,7 +31,9 @@ std::string StepLabel(const StepTarget& target, double shown) {
 }
 
 bool ComputeStepFamily(const StepRequest& request, const ParameterSet& p, const Limits& limits,
-                       const SweepSettings& settings, StepFamily& out, std::string& error) {
+                       const SweepSettings& settings, TaskRunner& runner, StepFamily& out, std::string& error,
+                       const std::function<void(std::size_t, std::size_t)>& progress,
+                       const std::function<bool()>& cancel) {
     if (std::string problem = StepRequestProblem(request); !problem.empty()) {
         error = std::move(problem);
         return false;
@@ -40,15 +42,22 @@ bool ComputeStepFamily(const StepRequest& request, const ParameterSet& p, const 
     out.values = StepValues(request);
     out.settings = settings;
     out.steps.resize(out.values.size());
-    Sweeper sweeper;
-    for (std::size_t i = 0; i < out.values.size(); ++i) {
-        ParameterSet step = p;
-        Limits step_limits = limits;
-        ApplyStepValue(request.target, out.values[i], step, step_limits);
-        sweeper.Sweep(step, settings, out.steps[i]);
-        ComputeExtraCurves(step, settings, step_limits, sweeper.Frequencies(), out.steps[i]);
-    }
-    return true;
+    // One sweeper per worker: its grid is working memory, the same for every
+    // step, so which worker sweeps which step changes nothing.
+    std::vector<Sweeper> sweepers(runner.ThreadCount());
+    const bool complete = runner.RunIndexedInSlots(
+        out.values.size(),
+        [&](std::size_t i, std::size_t slot) {
+            ParameterSet step = p;
+            Limits step_limits = limits;
+            ApplyStepValue(request.target, out.values[i], step, step_limits);
+            Sweeper& sweeper = sweepers[slot];
+            sweeper.Sweep(step, settings, out.steps[i]);
+            ComputeExtraCurves(step, settings, step_limits, sweeper.Frequencies(), out.steps[i]);
+        },
+        progress, cancel);
+    if (!complete) error = "cancelled";
+    return complete;
 }
 
 }  // namespace korvanel

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -7,6 +9,7 @@
 #include "core/model/limits.h"
 #include "core/model/parameter_set.h"
 #include "core/variation/step_request.h"
+#include "core/variation/task_runner.h"
 
 // The design's curves once per value of a step: the family the graph draws
 // under the live curves and the exports write column by column.
@@ -23,9 +26,15 @@ struct StepFamily {
 // keeps them) and `limits` with the stepped value set to each of the request's
 // values, swept with `settings`, extra curves included. A field's value is
 // stored as the field would store it typed, and the derived elements follow.
-// False with a one-line reason when the request has a problem.
+// The steps run on `runner`, one index each, every step writing only its own
+// curves: the family is the same bit for bit on any number of workers.
+// `progress(done, count)` and `cancel` go to the runner (TaskRunner::RunIndexed).
+// False with a one-line reason when the request has a problem or the run was
+// cancelled (the family then incomplete).
 bool ComputeStepFamily(const StepRequest& request, const ParameterSet& p, const Limits& limits,
-                       const SweepSettings& settings, StepFamily& out, std::string& error);
+                       const SweepSettings& settings, TaskRunner& runner, StepFamily& out, std::string& error,
+                       const std::function<void(std::size_t, std::size_t)>& progress = {},
+                       const std::function<bool()>& cancel = {});
 
 // The design with the stepped value set to `shown` (display units), and the limits likewise.
 void ApplyStepValue(const StepTarget& target, double shown, ParameterSet& p, Limits& limits);

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <random>
 #include <utility>
 #include <vector>
 
 #include "core/graph/graph_scales.h"
 #include "core/graph/recording_canvas.h"
+#include "core/graph/rounding.h"
 #include "core/graph/trace_drawing.h"
 
 namespace korvanel {
@@ -154,6 +157,53 @@ TEST(TraceDrawingTest, DegenerateArguments) {
     shorter.Amplitude({50, 50, 50}, 4);
     ASSERT_EQ(shorter.Path().size(), 3u);
     EXPECT_EQ(shorter.Path()[2].first.first, 30 + 470);
+}
+
+// The coordinates are rounded without the maths library; the result must be
+// that of rounding half to even and limiting: ties both ways, both signs,
+// the neighbours of ties, the limits, and a wide spread of plain values.
+TEST(TraceDrawingTest, RoundClampedRoundsHalfToEvenWithinLimits) {
+    const auto reference = [](double v, std::int32_t lo, std::int32_t hi) {
+        if (!(v > lo)) return lo;
+        if (!(v < hi)) return hi;
+        return static_cast<std::int32_t>(RoundHalfEven(v));
+    };
+    std::vector<double> values{0.0, -0.0, 0.5, -0.5, 1.5, -1.5, 2.5, -2.5, 665.5, 664.5, 666.0, -1e300, 1e300,
+                               kInf, -kInf, 2147483646.5, -2147483647.5};
+    for (double tie = -20.5; tie <= 20.5; tie += 1.0) {
+        values.push_back(tie);
+        values.push_back(std::nextafter(tie, -kInf));
+        values.push_back(std::nextafter(tie, kInf));
+    }
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> spread(-1000.0, 1000.0);
+    for (int k = 0; k < 100000; ++k) values.push_back(spread(random));
+    for (const auto& [lo, hi] : {std::pair{0, 666}, {-1000, 1000}, {0, 1 << 20},
+                                 {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()}}) {
+        for (const double v : values) ASSERT_EQ(RoundClamped(v, lo, hi), reference(v, lo, hi)) << v << " " << lo;
+    }
+}
+
+// A trace finds its columns without dividing; they must be TracePoint's for
+// every sample of every length a trace may have.
+TEST(TraceDrawingTest, TraceColumnsAreTracePointsColumns) {
+    GraphScales scales;
+    scales.ComputeSpans();
+    for (std::int32_t last = 1; last <= 3000; ++last) {
+        const std::vector<double> flat(static_cast<std::size_t>(last) + 1, 50.0);
+        RecordingCanvas canvas;
+        DispAmplitudeTrace(canvas, scales, last, kTraceColor, flat);
+        std::int64_t i = 0;
+        for (const RecordedCall& c : canvas.Calls()) {
+            if (c.call != CanvasCall::MoveTo && c.call != CanvasCall::LineTo) continue;
+            int x = 0, y = 0;
+            ASSERT_TRUE(TracePoint(scales.AmplitudeShift(), scales.AmplitudeSpan(), last, i, 50.0, x, y));
+            ASSERT_EQ(c.x, x) << last << " " << i;
+            ASSERT_EQ(c.y, y);
+            ++i;
+        }
+        ASSERT_EQ(i, last + 1);
+    }
 }
 
 }  // namespace

@@ -68,7 +68,9 @@ TEST(StepFamily, EachStepEqualsTheValueTyped) {
         request.log = c.log;
         StepFamily family;
         std::string error;
-        ASSERT_TRUE(ComputeStepFamily(request, design.Params(), design.limits, settings, family, error)) << error;
+        TaskRunner runner(2);
+        ASSERT_TRUE(ComputeStepFamily(request, design.Params(), design.limits, settings, runner, family, error))
+            << error;
         ASSERT_EQ(family.steps.size(), static_cast<std::size_t>(c.count));
         ASSERT_EQ(family.values.size(), static_cast<std::size_t>(c.count));
 
@@ -97,15 +99,66 @@ TEST(StepFamily, RefusedRequestsLeaveTheFamilyAlone) {
     request.count = 51;
     StepFamily family;
     std::string error;
-    EXPECT_FALSE(ComputeStepFamily(request, design.Params(), design.limits, settings, family, error));
+    TaskRunner runner(2);
+    EXPECT_FALSE(ComputeStepFamily(request, design.Params(), design.limits, settings, runner, family, error));
     EXPECT_NE(error.find("2 to 50"), std::string::npos) << error;
     request.count = 5;
     request.log = true;
     error.clear();
-    EXPECT_FALSE(ComputeStepFamily(request, design.Params(), design.limits, settings, family, error));
+    EXPECT_FALSE(ComputeStepFamily(request, design.Params(), design.limits, settings, runner, family, error));
     EXPECT_NE(error.find("above 0"), std::string::npos) << error;
     EXPECT_TRUE(family.steps.empty());
     EXPECT_TRUE(family.values.empty());
+}
+
+// The steps are shared out over the workers as they come free; each step
+// still comes out the same to the bit, whoever swept it and after which step.
+TEST(StepFamily, SameBitsOnOneOrTwoWorkers) {
+    const SweepSettings settings = SettingsForRange(kDefaultRangeIndex, true, true, true);
+    for (const char* name : {"Vbx", "Bl", "Xmax"}) {
+        SCOPED_TRACE(name);
+        Design design;
+        StepRequest request;
+        ASSERT_TRUE(FindStepTarget(name, request.target));
+        request.from = 2;
+        request.to = 80;
+        request.count = 20;
+        request.log = true;
+        TaskRunner one(1), two(2);
+        StepFamily a, b;
+        std::string error;
+        ASSERT_TRUE(ComputeStepFamily(request, design.Params(), design.limits, settings, one, a, error)) << error;
+        std::size_t last_done = 0, reports = 0;
+        ASSERT_TRUE(ComputeStepFamily(request, design.Params(), design.limits, settings, two, b, error,
+                                      [&](std::size_t done, std::size_t count) {
+                                          EXPECT_EQ(count, 20u);
+                                          EXPECT_GE(done, last_done);
+                                          last_done = done;
+                                          ++reports;
+                                      }))
+            << error;
+        EXPECT_EQ(last_done, 20u);
+        EXPECT_GT(reports, 0u);
+        ASSERT_EQ(a.steps.size(), b.steps.size());
+        for (std::size_t i = 0; i < a.steps.size(); ++i) EXPECT_TRUE(SameBits(a.steps[i], b.steps[i])) << i;
+        EXPECT_EQ(a.values, b.values);
+    }
+}
+
+TEST(StepFamily, CancelledRunSaysSo) {
+    Design design;
+    const SweepSettings settings = SettingsForRange(kDefaultRangeIndex, true, true, true);
+    StepRequest request;
+    ASSERT_TRUE(FindStepTarget("Vbx", request.target));
+    request.from = 20;
+    request.to = 80;
+    request.count = 20;
+    TaskRunner runner(2);
+    StepFamily family;
+    std::string error;
+    EXPECT_FALSE(ComputeStepFamily(request, design.Params(), design.limits, settings, runner, family, error, {},
+                                   [] { return true; }));
+    EXPECT_EQ(error, "cancelled");
 }
 
 TEST(StepFamily, LabelNamesTheValueInItsUnit) {
