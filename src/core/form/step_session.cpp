@@ -103,7 +103,7 @@ bool StepSession::Start(const StepChoices& c, std::string& error) {
     const bool started = run_.Start([this](JobControl& control) {
         StepFamily family;
         ok_ = ComputeStepFamily(
-                  request_, design_now_, limits_now_, settings_now_, work_.Runner(), family, error_,
+                  request_, design_now_, limits_now_, settings_now_, run_.Runner(), family, error_,
                   [&control](std::size_t done, std::size_t count) {
                       control.SetProgress(static_cast<double>(done) / static_cast<double>(count));
                   },
