@@ -1,7 +1,5 @@
 #include "core/variation/point_statistics.h"
 
-#include <emmintrin.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -28,7 +26,7 @@ void Summarise(std::vector<double>& values, std::size_t point, double offset, Cu
 }  // namespace
 
 RunStatistics::RunStatistics(std::size_t n)
-    : order_(n), column_(n), gathered_(n), block_(n * kPointsPerRun) {
+    : scan_(WidestColumnScan()), order_(n), column_(n), gathered_(n), block_(n * kPointsPerRun) {
     for (std::size_t j = 0; j < n; ++j) order_[j] = static_cast<std::uint32_t>(j);
     for (std::size_t q = 0; q < 3; ++q) {
         h_[q] = kPercentiles[q] * static_cast<double>(n - 1);
@@ -49,7 +47,7 @@ void RunStatistics::SummariseRun(const PointRun& run) {
         const double* cell = &block_[(k - run.first_point) * n];
         const double offset = run.offset != nullptr ? (*run.offset)[k] : 0.0;
         double lowest, highest;
-        if (!Extremes(cell, lowest, highest)) {
+        if (!scan_.extremes(cell, n, lowest, highest)) {
             column_.assign(cell, cell + n);
             Summarise(column_, k, offset, *run.spread);
             continue;
@@ -65,31 +63,6 @@ void RunStatistics::SummariseRun(const PointRun& run) {
         s.p50[k] = offset + Interpolated(1);
         s.p95[k] = offset + Interpolated(2);
     }
-}
-
-bool RunStatistics::Extremes(const double* cell, double& lowest, double& highest) const {
-    const std::size_t n = order_.size();
-    __m128d low = _mm_set1_pd(cell[0]), high = low, odd = _mm_setzero_pd();
-    std::size_t i = 0;
-    for (; i + 2 <= n; i += 2) {
-        const __m128d v = _mm_loadu_pd(&cell[i]);
-        odd = _mm_or_pd(odd, _mm_or_pd(_mm_cmpeq_pd(v, _mm_setzero_pd()), _mm_cmpunord_pd(v, v)));
-        low = _mm_min_pd(v, low);
-        high = _mm_max_pd(v, high);
-    }
-    double l[2], h[2];
-    _mm_storeu_pd(l, low);
-    _mm_storeu_pd(h, high);
-    lowest = l[0] < l[1] ? l[0] : l[1];
-    highest = h[0] > h[1] ? h[0] : h[1];
-    bool plain = _mm_movemask_pd(odd) == 0;
-    if (i < n) {
-        const double v = cell[i];
-        plain = plain && v != 0.0 && v == v;
-        lowest = v < lowest ? v : lowest;
-        highest = v > highest ? v : highest;
-    }
-    return plain;
 }
 
 double RunStatistics::Interpolated(std::size_t q) const {
@@ -185,49 +158,18 @@ bool RunStatistics::RanksHold(const double* cell, const double* candidate) const
     if (apart) {
         const double lows[3] = {candidate[0], candidate[2], candidate[4]};
         const double highs[3] = {candidate[1], candidate[3], candidate[5]};
-        Count<3>(cell, lows, highs, below, up_to);
+        scan_.count3(cell, n, lows, highs, below, up_to);
         for (std::size_t q = 0; q < 3; ++q) {
             if (below[q] != lo_[q] || up_to[q] != lo_[q] + 2) return false;
         }
         return true;
     }
-    Count<6>(cell, candidate, candidate, below, up_to);
+    scan_.count6(cell, n, candidate, candidate, below, up_to);
     for (std::size_t c = 0; c < 6; ++c) {
         const std::size_t rank = std::min(lo_[c / 2] + c % 2, n - 1);
         if (below[c] > rank || up_to[c] <= rank) return false;
     }
     return true;
-}
-
-template <std::size_t M>
-void RunStatistics::Count(const double* cell, const double* lows, const double* highs, std::size_t* below,
-                          std::size_t* up_to) const {
-    typedef double Pair __attribute__((vector_size(16)));
-    typedef long long PairCount __attribute__((vector_size(16)));
-    const std::size_t n = order_.size();
-    Pair low[M], high[M];
-    for (std::size_t c = 0; c < M; ++c) {
-        low[c] = Pair{lows[c], lows[c]};
-        high[c] = Pair{highs[c], highs[c]};
-    }
-    PairCount below2[M] = {}, up_to2[M] = {};
-    std::size_t i = 0;
-    for (; i + 2 <= n; i += 2) {
-        Pair v;
-        std::memcpy(&v, &cell[i], sizeof v);
-        for (std::size_t c = 0; c < M; ++c) {
-            below2[c] -= v < low[c];
-            up_to2[c] -= v <= high[c];
-        }
-    }
-    for (std::size_t c = 0; c < M; ++c) {
-        below[c] = static_cast<std::size_t>(below2[c][0] + below2[c][1]);
-        up_to[c] = static_cast<std::size_t>(up_to2[c][0] + up_to2[c][1]);
-        if (i < n) {
-            below[c] += cell[i] < lows[c] ? 1 : 0;
-            up_to[c] += cell[i] <= highs[c] ? 1 : 0;
-        }
-    }
 }
 
 }  // namespace korvanel

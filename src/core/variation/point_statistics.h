@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/model/curve_store.h"
+#include "core/variation/column_scan.h"
 
 // The statistics of a tolerance run's samples, point by point: the minimum,
 // the maximum and the 5th, 50th and 95th percentiles of each point's values
@@ -47,11 +48,6 @@ public:
     void SummariseRun(const PointRun& run);
 
 private:
-    // The least and the greatest value of a column; false where it holds a
-    // zero or a NaN, which leaves both undefined. Two values at a time:
-    // minpd and maxpd give what v < m ? v : m and v > m ? v : m give.
-    bool Extremes(const double* cell, double& lowest, double& highest) const;
-
     // Percentile's value from the order statistics at lo and lo + 1.
     double Interpolated(std::size_t q) const;
 
@@ -78,12 +74,7 @@ private:
     // a and lo + 2 at or below b, the two between are a and b themselves.
     bool RanksHold(const double* cell, const double* candidate) const;
 
-    // below[c]: the column's values below lows[c]; up_to[c]: those at or
-    // below highs[c]. Two values at a time (a comparison gives 0 or -1 per lane).
-    template <std::size_t M>
-    void Count(const double* cell, const double* lows, const double* highs, std::size_t* below,
-               std::size_t* up_to) const;
-
+    ColumnScan scan_;  // the passes over a whole column
     std::vector<std::uint32_t> order_;
     std::vector<double> column_, gathered_, block_;
     double h_[3], at_lo_[3], at_next_[3];
