@@ -152,6 +152,11 @@ bool RunTolerance(const ToleranceRequest& request, TaskRunner& runner, Tolerance
     const std::size_t passes = std::max<std::size_t>(1, (total_cells + block - 1) / block);
     std::vector<unsigned char> passed(n, 0);
     const bool with_yield = request.yield_db > 0.0;
+    // The yield's points, found once rather than per sample.
+    std::vector<std::size_t> band;
+    for (std::size_t k = 0; k < kSweepPoints; ++k) {
+        if (InBand(freq[k], request.band_low, request.band_high)) band.push_back(k);
+    }
     // One sweeper and one set of curves per thread, kept across samples.
     std::vector<std::unique_ptr<Sweeper>> sweepers;
     std::vector<std::unique_ptr<CurveStore>> stores;
@@ -217,10 +222,10 @@ bool RunTolerance(const ToleranceRequest& request, TaskRunner& runner, Tolerance
                 }
                 if (with_yield && pass == 0) {
                     bool ok = true;
-                    for (std::size_t k = 0; k < kSweepPoints && ok; ++k) {
-                        if (!InBand(freq[k], request.band_low, request.band_high)) continue;
-                        ok = std::fabs(curves->Amp(Curve::Spl)[k] - nominal->Amp(Curve::Spl)[k]) <=
-                             request.yield_db;
+                    const Samples& spl = curves->Amp(Curve::Spl);
+                    const Samples& spl0 = nominal->Amp(Curve::Spl);
+                    for (std::size_t j = 0; j < band.size() && ok; ++j) {
+                        ok = std::fabs(spl[band[j]] - spl0[band[j]]) <= request.yield_db;
                     }
                     passed[i] = ok ? 1 : 0;
                 }
