@@ -50,10 +50,42 @@ void Walk(const PixelRows& rows, bool major_x, std::int64_t a0, std::int64_t b0,
     }
 }
 
+// The same walk for a line with both ends in the rectangle, and so all of
+// it: no pixel to test, the steps taken on the pixel pointer. A trace's
+// segments are a few pixels long, so the set-up is most of the cost.
+void WalkInside(const PixelRows& rows, int x0, int y0, int x1, int y1, std::uint32_t pixel) {
+    int dx = x1 - x0, dy = y1 - y0;
+    const std::ptrdiff_t sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -rows.stride : rows.stride;
+    dx = dx < 0 ? -dx : dx;
+    dy = dy < 0 ? -dy : dy;
+    const bool major_x = dx >= dy;
+    const int n = major_x ? dx : dy, m = major_x ? dy : dx;
+    const std::ptrdiff_t major = major_x ? sx : sy, minor = major_x ? sy : sx;
+    std::uint32_t* p = rows.data + static_cast<std::ptrdiff_t>(y0) * rows.stride + x0;
+    int rest = n;
+    for (int i = 0;; ++i) {
+        *p = pixel;
+        if (i == n) break;  // no step beyond the last pixel, which may be the buffer's
+        p += major;
+        rest += 2 * m;
+        if (rest >= 2 * n) {
+            rest -= 2 * n;
+            p += minor;
+        }
+    }
+}
+
 }  // namespace
 
 void DrawRasterLine(const PixelRows& rows, std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
                     std::uint32_t pixel) {
+    const auto inside = [&rows](std::int64_t x, std::int64_t y) {
+        return x >= rows.left && x < rows.right && y >= rows.top && y < rows.bottom;
+    };
+    if (inside(x0, y0) && inside(x1, y1)) {
+        WalkInside(rows, static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1), pixel);
+        return;
+    }
     if (rows.left >= rows.right || rows.top >= rows.bottom) return;
     const std::int64_t dx = x1 - x0, dy = y1 - y0;
     const std::int64_t adx = std::abs(dx), ady = std::abs(dy);
