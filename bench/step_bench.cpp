@@ -123,7 +123,8 @@ BENCHMARK(BM_StepFamily20Drawn)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->
 // exact lines of a picture file, for comparison.
 void BM_StepFamily20DrawingOnly(benchmark::State& state) {
     using namespace korvanel;
-    const render::CairoCanvasOptions options = state.range(0) != 0 ? render::kWindowCanvasOptions : render::CairoCanvasOptions{};
+    const render::CairoCanvasOptions options =
+        state.range(0) != 0 ? render::kWindowCanvasOptions : render::CairoCanvasOptions{};
     auto scene = std::make_unique<Scene>();
     TaskRunner runner(1);
     StepRequest request;
