@@ -100,13 +100,13 @@ void BM_StepFamily20Drawn(benchmark::State& state) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, graph::kSurfaceWidth, graph::kSurfaceHeight);
     cairo_t* cr = cairo_create(surface);
     {
-        render::CairoCanvas canvas(cr);  // the live curves set the scales up
+        render::CairoCanvas canvas(cr, render::kWindowCanvasOptions);  // the live curves set the scales up
         PlotCurves(canvas, scales, *live, scene->settings.freq_low, scene->settings.decade_count, show, colors);
     }
     for (auto _ : state) {
         ComputeStepFamily(request, scene->form.Params(), scene->limits, scene->settings, runner, family, error);
         {
-            render::CairoCanvas canvas(cr);
+            render::CairoCanvas canvas(cr, render::kWindowCanvasOptions);
             DrawStepFamily(canvas, scales, family.steps, show, colors);
         }
         cairo_surface_flush(surface);
@@ -119,9 +119,12 @@ BENCHMARK(BM_StepFamily20Drawn)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->
     ->ComputeStatistics("min", Fastest);
 
 // The drawing alone, of a family computed once: what BM_StepFamily20Drawn
-// adds to BM_StepFamily20.
+// adds to BM_StepFamily20. Argument 1 draws as the window does, 0 with the
+// exact lines of a picture file, for comparison.
 void BM_StepFamily20DrawingOnly(benchmark::State& state) {
     using namespace korvanel;
+    const render::CairoCanvasOptions options =
+        state.range(0) != 0 ? render::kWindowCanvasOptions : render::CairoCanvasOptions{};
     auto scene = std::make_unique<Scene>();
     TaskRunner runner(1);
     StepRequest request;
@@ -141,12 +144,12 @@ void BM_StepFamily20DrawingOnly(benchmark::State& state) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, graph::kSurfaceWidth, graph::kSurfaceHeight);
     cairo_t* cr = cairo_create(surface);
     {
-        render::CairoCanvas canvas(cr);
+        render::CairoCanvas canvas(cr, options);
         PlotCurves(canvas, scales, *live, scene->settings.freq_low, scene->settings.decade_count, show, colors);
     }
     for (auto _ : state) {
         {
-            render::CairoCanvas canvas(cr);
+            render::CairoCanvas canvas(cr, options);
             DrawStepFamily(canvas, scales, family.steps, show, colors);
         }
         cairo_surface_flush(surface);
@@ -155,7 +158,7 @@ void BM_StepFamily20DrawingOnly(benchmark::State& state) {
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
 }
-BENCHMARK(BM_StepFamily20DrawingOnly)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_StepFamily20DrawingOnly)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
 
 // The sweep and the drawn family in turn within each iteration, so that both
 // see the same load of a shared machine: `ratio` is the family's best time
@@ -183,7 +186,7 @@ void BM_StepFamilyDrawnOverSweep(benchmark::State& state) {
     cairo_t* cr = cairo_create(surface);
     {
         SweepCurves(scene->form.Params(), scene->settings, *curves);
-        render::CairoCanvas canvas(cr);
+        render::CairoCanvas canvas(cr, render::kWindowCanvasOptions);
         PlotCurves(canvas, scales, *curves, scene->settings.freq_low, scene->settings.decade_count, show, colors);
     }
     double best_sweep = 1e30, best_family = 1e30;
@@ -198,7 +201,7 @@ void BM_StepFamilyDrawnOverSweep(benchmark::State& state) {
         const auto t0 = Clock::now();
         ComputeStepFamily(request, scene->form.Params(), scene->limits, scene->settings, runner, family, error);
         {
-            render::CairoCanvas canvas(cr);
+            render::CairoCanvas canvas(cr, render::kWindowCanvasOptions);
             DrawStepFamily(canvas, scales, family.steps, show, colors);
         }
         cairo_surface_flush(surface);

@@ -97,7 +97,7 @@ GraphWindow::GraphWindow(const ScalePositions& positions)
 
     picture_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kPictureWidth, kPictureHeight);
     cr_ = cairo_create(picture_);
-    canvas_ = std::make_unique<render::CairoCanvas>(cr_);
+    canvas_ = std::make_unique<render::CairoCanvas>(cr_, render::kWindowCanvasOptions);
     scratch_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
     scratch_cr_ = cairo_create(scratch_);
     scratch_canvas_ = std::make_unique<render::CairoCanvas>(scratch_cr_);

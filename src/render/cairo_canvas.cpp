@@ -18,7 +18,7 @@ double PixelCentre(int v) { return v + 0.5; }
 
 }  // namespace
 
-CairoCanvas::CairoCanvas(cairo_t* cr, CairoCanvasOptions options) : cr_(cr) {
+CairoCanvas::CairoCanvas(cairo_t* cr, CairoCanvasOptions options) : cr_(cr), options_(options) {
     cairo_save(cr_);
     cairo_new_path(cr_);
     cairo_set_line_width(cr_, 1.0);
@@ -63,9 +63,10 @@ void CairoCanvas::EmitTail() {
     has_tail_ = false;
 }
 
-void CairoCanvas::Flush() {
+void CairoCanvas::StrokePath() {
     EmitTail();
     if (path_pending_) {
+        EndRaw();
         SetSource(pen_color_);
         cairo_set_line_width(cr_, pen_width_);
         // A round join of a wider pen covers just the vertex's square of
@@ -78,15 +79,83 @@ void CairoCanvas::Flush() {
     path_at_pen_ = false;
 }
 
+void CairoCanvas::Flush() {
+    StrokePath();
+    EndRaw();
+}
+
+void CairoCanvas::SetDraftLines(bool on) {
+    EndRaw();
+    draft_ = on && options_.quick_draft_lines && !options_.antialias_lines && FindRawTarget();
+}
+
+bool CairoCanvas::FindRawTarget() {
+    cairo_surface_t* target = cairo_get_target(cr_);
+    if (cairo_get_group_target(cr_) != target || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) {
+        return false;
+    }
+    const cairo_format_t format = cairo_image_surface_get_format(target);
+    const cairo_operator_t op = cairo_get_operator(cr_);
+    if ((format != CAIRO_FORMAT_RGB24 && format != CAIRO_FORMAT_ARGB32) ||
+        (op != CAIRO_OPERATOR_OVER && op != CAIRO_OPERATOR_SOURCE) || cairo_image_surface_get_data(target) == nullptr) {
+        return false;
+    }
+    double scale_x = 0, scale_y = 0, offset_x = 0, offset_y = 0;
+    cairo_surface_get_device_scale(target, &scale_x, &scale_y);
+    cairo_surface_get_device_offset(target, &offset_x, &offset_y);
+    cairo_matrix_t m;
+    cairo_get_matrix(cr_, &m);
+    // A canvas point must land on one whole pixel, at a shift that fits.
+    const auto whole = [](double v) { return std::fabs(v) < 1e6 && v == std::round(v); };
+    if (scale_x != 1 || scale_y != 1 || m.xx != 1 || m.yy != 1 || m.xy != 0 || m.yx != 0 ||
+        !whole(m.x0 + offset_x) || !whole(m.y0 + offset_y) || !whole(offset_x) || !whole(offset_y)) {
+        return false;
+    }
+    raw_dx_ = static_cast<int>(m.x0 + offset_x);
+    raw_dy_ = static_cast<int>(m.y0 + offset_y);
+    raw_offset_x_ = static_cast<int>(offset_x);
+    raw_offset_y_ = static_cast<int>(offset_y);
+    // The clip in user space: the surface's bounds when nothing narrower is
+    // set, an error when it is no set of rectangles.
+    cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(cr_);
+    const bool single = clip->status == CAIRO_STATUS_SUCCESS && clip->num_rectangles <= 1;
+    const cairo_rectangle_t r = single && clip->num_rectangles == 1 ? clip->rectangles[0] : cairo_rectangle_t{0, 0, 0, 0};
+    cairo_rectangle_list_destroy(clip);
+    if (!single || !whole(r.x) || !whole(r.y) || !whole(r.width) || !whole(r.height)) return false;
+    raw_.data = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(target));
+    raw_.stride = cairo_image_surface_get_stride(target) / 4;
+    raw_.left = std::max(0, static_cast<int>(r.x) + raw_dx_);
+    raw_.top = std::max(0, static_cast<int>(r.y) + raw_dy_);
+    raw_.right = std::min(cairo_image_surface_get_width(target), static_cast<int>(r.x + r.width) + raw_dx_);
+    raw_.bottom = std::min(cairo_image_surface_get_height(target), static_cast<int>(r.y + r.height) + raw_dy_);
+    return true;
+}
+
+void CairoCanvas::BeginRaw() {
+    if (raw_active_) return;
+    StrokePath();
+    cairo_surface_flush(cairo_get_target(cr_));
+    raw_active_ = true;
+}
+
+void CairoCanvas::EndRaw() {
+    if (!raw_active_) return;
+    raw_active_ = false;
+    if (raw_.right > raw_.left && raw_.bottom > raw_.top) {
+        cairo_surface_mark_dirty_rectangle(cairo_get_target(cr_), raw_.left - raw_offset_x_, raw_.top - raw_offset_y_,
+                                           raw_.right - raw_.left, raw_.bottom - raw_.top);
+    }
+}
+
 void CairoCanvas::SetPenColor(Color c) {
-    if (c != pen_color_) Flush();
+    if (c != pen_color_) StrokePath();
     pen_color_ = c;
 }
 
 void CairoCanvas::SetPenWidth(int width) {
     width = std::max(width, 1);
     // The collected path was laid out for the old width.
-    if (width != pen_width_) Flush();
+    if (width != pen_width_) StrokePath();
     pen_width_ = width;
 }
 
@@ -117,7 +186,15 @@ void CairoCanvas::MoveTo(int x, int y) {
 }
 
 void CairoCanvas::LineTo(int x, int y) {
-    if (pen_style_ == PenStyle::Solid) {
+    if (draft_ && pen_style_ == PenStyle::Solid && pen_width_ == 1) {
+        BeginRaw();
+        // Opaque, in the image's native-endian 0xAARRGGBB.
+        const std::uint32_t pixel = 0xFF000000u | (std::uint32_t{RedOf(pen_color_)} << 16) |
+                                    (std::uint32_t{GreenOf(pen_color_)} << 8) | BlueOf(pen_color_);
+        DrawRasterLine(raw_, std::int64_t{pen_x_} + raw_dx_, std::int64_t{pen_y_} + raw_dy_, std::int64_t{x} + raw_dx_,
+                       std::int64_t{y} + raw_dy_, pixel);
+        path_at_pen_ = false;
+    } else if (pen_style_ == PenStyle::Solid) {
         if (!path_at_pen_) {
             EmitTail();
             cairo_move_to(cr_, Centre(pen_x_), Centre(pen_y_));

@@ -2,6 +2,7 @@
 #include <cairo.h>
 
 #include "core/graph/canvas.h"
+#include "raster_lines.h"
 
 // The graph canvas over Cairo, for the window, image surfaces, PNG and SVG.
 //
@@ -23,7 +24,17 @@ struct CairoCanvasOptions {
     // one-pixel traces keep their full colour on every point, and a full
     // redraw takes well under half the time.
     bool antialias_lines = false;
+    // Draft lines (Canvas::SetDraftLines) written straight into the pixels
+    // of an image surface, without Cairo's stroker: where a whole family of
+    // traces is drawn on screen. Off by default, so pictures written to files
+    // keep the exact lines. Taken only for solid one-pixel lines without
+    // anti-aliasing, on an RGB24 or ARGB32 image drawn at whole-pixel offsets
+    // and clipped at most to one rectangle; anything else is drawn exactly.
+    bool quick_draft_lines = false;
 };
+
+// The graph window's offscreen picture, which draws whole step families.
+inline constexpr CairoCanvasOptions kWindowCanvasOptions{.quick_draft_lines = true};
 
 class CairoCanvas final : public Canvas {
 public:
@@ -34,12 +45,16 @@ public:
     CairoCanvas(const CairoCanvas&) = delete;
     CairoCanvas& operator=(const CairoCanvas&) = delete;
 
-    // Strokes the collected line segments.
+    // Strokes the collected line segments and hands the pixels written as
+    // draft lines back to Cairo.
     void Flush();
 
     void SetPenColor(Color c) override;
     void SetPenStyle(PenStyle s) override { pen_style_ = s; }
     void SetPenWidth(int width) override;
+    // The target is looked at here, as it stands: a clip or matrix the
+    // caller changes while draft lines are on is not seen until the next call.
+    void SetDraftLines(bool on) override;
     void SetBrushColor(Color c) override { brush_color_ = c; }
     void SetFontColor(Color c) override { font_color_ = c; }
     void Rectangle(int x1, int y1, int x2, int y2) override;
@@ -57,9 +72,20 @@ private:
     void SetSource(Color c);
     double Centre(int v) const { return v + pen_width_ / 2.0; }
     void EmitTail();
-
+    void StrokePath();
+    // Raw pixel writing begins after Cairo has finished with the pixels, and
+    // ends, telling Cairo what changed, before Cairo draws again.
+    void BeginRaw();
+    void EndRaw();
+    bool FindRawTarget();
 
     cairo_t* cr_;
+    CairoCanvasOptions options_;
+    bool draft_ = false;       // draft lines go straight into raw_
+    bool raw_active_ = false;  // pixels written since Cairo last drew
+    PixelRows raw_;
+    int raw_dx_ = 0, raw_dy_ = 0;  // canvas point to pixel
+    int raw_offset_x_ = 0, raw_offset_y_ = 0;  // the surface's device offset
     Color pen_color_ = kBlack;
     Color brush_color_ = kWhite;
     Color font_color_ = kBlack;

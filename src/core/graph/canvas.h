@@ -45,6 +45,13 @@ public:
     // with that pixel at its top-left: a horizontal line w rows high, a
     // vertical one w columns wide. Rectangle outlines stay one pixel wide.
     virtual void SetPenWidth(int width) = 0;
+    // While on, one-pixel solid lines may be drawn by a quicker
+    // approximation: a one-pixel line through the same end pixels, each
+    // segment covering both of them, whose pixels may differ from the exact
+    // drawing next to sharp turns and where segments meet. For many traces
+    // drawn at once, where the drawing time shows; off at the start, and a
+    // canvas without such a way draws exactly either way.
+    virtual void SetDraftLines(bool /*on*/) {}
     virtual void SetBrushColor(Color c) = 0;
     virtual void SetFontColor(Color c) = 0;
     // Fills the pixels x1 .. x2-1, y1 .. y2-1 with the brush and outlines

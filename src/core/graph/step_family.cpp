@@ -41,6 +41,9 @@ Color StepColor(Color full, bool white_bkgd, std::size_t index, std::size_t coun
 void DrawStepFamily(Canvas& canvas, const GraphScales& scales, std::span<const CurveStore> steps,
                     const ShownCurves& show, const TraceColors& colors, const ShownExtras& extras) {
     const bool white = scales.WhiteBkgd();
+    // Forty or more traces at a time: the quick lines keep the family's
+    // drawing well under its sweeps; the live curves drawn over it stay exact.
+    canvas.SetDraftLines(true);
     for (std::size_t i = 0; i < steps.size(); ++i) {
         for (std::size_t slot = 0; slot < kCurveCount; ++slot) {
             if (!show[slot]) continue;
@@ -59,6 +62,7 @@ void DrawStepFamily(Canvas& canvas, const GraphScales& scales, std::span<const C
         }
     }
     canvas.SetPenWidth(1);
+    canvas.SetDraftLines(false);
 }
 
 std::vector<ReadoutLine> StepFamilyReadout(std::span<const CurveStore> steps, std::span<const std::string> labels,

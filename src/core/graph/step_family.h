@@ -26,7 +26,8 @@ Color StepColor(Color full, bool white_bkgd, std::size_t index, std::size_t coun
 // Every step's shown curves, steps in order, amplitude solid and phase dashed as the
 // live traces (DispAmplitudeTrace, DispPhaseTrace), then the shown extra curves that
 // hold values, 2 pixels wide, each in its own colour (ExtraCurveColor), shaded the same
-// way. The steps were swept over the live curves' range. Leaves the pen 1 pixel wide.
+// way. The steps were swept over the live curves' range. Lines are drawn with draft lines on
+// (Canvas::SetDraftLines); leaves them off and the pen 1 pixel wide.
 void DrawStepFamily(Canvas& canvas, const GraphScales& scales, std::span<const CurveStore> steps,
                     const ShownCurves& show, const TraceColors& colors, const ShownExtras& extras = {});
 
