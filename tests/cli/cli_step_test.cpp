@@ -16,7 +16,7 @@ using korvanel::testing::RunCli;
 using korvanel::testing::TempDir;
 using Result = korvanel::testing::CliResult;
 
-std::vector<std::string> Cells(const std::string& line) {
+std::vector<std::string> TextCells(const std::string& line) {
     std::vector<std::string> cells;
     std::size_t start = 0;
     for (;;) {
@@ -30,7 +30,7 @@ std::vector<std::string> Cells(const std::string& line) {
 // Column `k` of every line after the header.
 std::vector<std::string> Column(const std::vector<std::string>& lines, std::size_t k) {
     std::vector<std::string> column;
-    for (std::size_t i = 1; i < lines.size(); ++i) column.push_back(Cells(lines[i]).at(k));
+    for (std::size_t i = 1; i < lines.size(); ++i) column.push_back(TextCells(lines[i]).at(k));
     return column;
 }
 
@@ -60,7 +60,7 @@ TEST(CliStepTest, EachColumnIsARunWithTheValueSet) {
         ASSERT_EQ(r.status, 0) << r.err;
         const std::vector<std::string> lines = Lines(ReadBytes(family));
         ASSERT_EQ(lines.size(), 1002u);
-        const std::vector<std::string> header = Cells(lines[0]);
+        const std::vector<std::string> header = TextCells(lines[0]);
         ASSERT_EQ(header.size(), c.steps + 1);
         EXPECT_EQ(header[0], "f_Hz");
         const std::string name = std::string(c.step).substr(0, std::string(c.step).find('=') + 1);
@@ -88,7 +88,7 @@ TEST(CliStepTest, SeveralCurvesAreNamedInTheHeader) {
     const std::string all = dir / "all.csv";
     const Result r = RunCli("--step Cms=0.5:1.5:2 --export all=" + all);
     ASSERT_EQ(r.status, 0) << r.err;
-    const std::vector<std::string> header = Cells(Lines(ReadBytes(all)).at(0));
+    const std::vector<std::string> header = TextCells(Lines(ReadBytes(all)).at(0));
     // The twelve curves and the group delay (no limit: no Max SPL or Max Input), two steps each.
     ASSERT_EQ(header.size(), 1u + 13u * 2u);
     EXPECT_EQ(header[1], "Zspkr:Cms=0.5_Ohm");

@@ -17,7 +17,7 @@ using korvanel::testing::RunCli;
 using korvanel::testing::TempDir;
 using Result = korvanel::testing::CliResult;
 
-std::vector<double> Cells(const std::string& line) {
+std::vector<double> NumberCells(const std::string& line) {
     std::vector<double> v;
     std::stringstream ss(line);
     std::string cell;
@@ -60,7 +60,7 @@ TEST(CliToleranceTest, SameSeedSameOutputWithOneOrTwoThreads) {
     ASSERT_EQ(rows.size(), 1002u);
     ASSERT_EQ(rows[0], "f_Hz,nominal,p5,p50,p95,min,max,phase_nominal,phase_p5,phase_p50,phase_p95,phase_min,phase_max");
     for (std::size_t i = 1; i < rows.size(); i += 50) {
-        const auto v = Cells(rows[i]);
+        const auto v = NumberCells(rows[i]);
         ASSERT_EQ(v.size(), 13u);
         EXPECT_LE(v[5], v[2]);
         EXPECT_LE(v[2], v[3]);
@@ -144,7 +144,7 @@ TEST(CliToleranceTest, ExtraCurvesSpreadAroundTheDesignsOwn) {
     EXPECT_EQ(rows[0], "f_Hz,nominal,p5,p50,p95,min,max");
     bool spread = false;
     for (std::size_t i = 1; i < rows.size(); ++i) {
-        const auto v = Cells(rows[i]);
+        const auto v = NumberCells(rows[i]);
         const double design = std::stod(plain[i].substr(plain[i].find(',') + 1));
         ASSERT_EQ(v.size(), 7u);
         EXPECT_NEAR(v[1], design, 1e-7 * std::fabs(design)) << i;

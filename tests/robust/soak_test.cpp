@@ -18,6 +18,8 @@ namespace {
 
 using fuzz::Design;
 
+constexpr int kSlices = 4;
+
 class DesignSource {
 public:
     explicit DesignSource(std::uint64_t seed) : rng_(seed) {}
@@ -83,12 +85,22 @@ std::string Describe(const Design& d) {
     return s;
 }
 
-TEST(SoakTest, TenThousandRandomDesignsComputeAndDrawInsideThePlot) {
+// The ten thousand designs come from one random stream, checked in four
+// slices of it, so that CTest can run the slices side by side: under the
+// sanitizers the whole stream is the suite's longest test. Each slice draws
+// the designs before its own from the stream too, unchecked, so every design
+// is the one it would be in one run.
+class SoakTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(SoakTest, TenThousandRandomDesignsComputeAndDrawInsideThePlot) {
     constexpr int kDesigns = 10000;
+    constexpr int kSlice = kDesigns / kSlices;
+    const int first = GetParam() * kSlice;
     DesignSource source(0x6b6f7276616e656cULL);
+    for (int i = 0; i < first; ++i) source.Next();
     const auto work = std::make_unique<fuzz::DesignWork>();
     int failures = 0;
-    for (int i = 0; i < kDesigns && failures < 5; ++i) {
+    for (int i = first; i < first + kSlice && failures < 5; ++i) {
         const Design d = source.Next();
         const std::string problems = fuzz::CheckDesign(d, *work);
         if (!problems.empty()) {
@@ -97,6 +109,8 @@ TEST(SoakTest, TenThousandRandomDesignsComputeAndDrawInsideThePlot) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Slices, SoakTest, ::testing::Range(0, kSlices));
 
 }  // namespace
 }  // namespace korvanel

@@ -12,6 +12,7 @@
 #include "core/model/frequency_grid.h"
 #include "core/text/significant_text.h"
 #include "support/temp_dir.h"
+#include "support/special_values.h"
 
 namespace korvanel {
 namespace {
@@ -22,7 +23,7 @@ using testing::TempDir;
 using testing::WriteBytes;
 
 constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using testing::kInf;
 
 // A sweep that is zero everywhere except at the points a test sets.
 struct Fixture {

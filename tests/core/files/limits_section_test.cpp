@@ -8,11 +8,12 @@
 #include "core/files/limits_section.h"
 #include "core/files/parameter_file.h"
 #include "support/temp_dir.h"
+#include "support/special_values.h"
 
 namespace korvanel {
 namespace {
 
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using testing::kInf;
 
 ParameterValues SomeValues() {
     ParameterValues values{};
@@ -29,7 +30,7 @@ Limits Make(std::initializer_list<std::pair<Limit, double>> set) {
     return limits;
 }
 
-bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+using testing::SameBits;
 
 TEST(LimitsSectionTest, FileBytesWithAndWithoutLimits) {
     // Nothing set, or only values that are no limit: the 600 bytes as ever.

@@ -9,11 +9,12 @@
 #include "core/files/parameter_file.h"
 #include "core/form/memory_fields.h"
 #include "core/form/parameter_form.h"
+#include "support/special_values.h"
 
 namespace korvanel {
 namespace {
 
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using testing::kInf;
 
 // The file the start-up defaults must give, byte for byte.
 const char* const kDefaultFile =
@@ -33,7 +34,7 @@ ParameterValues DefaultValues() {
     return FileValues(form.Params());
 }
 
-bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+using testing::SameBits;
 
 TEST(ParameterFileTest, DefaultsGiveTheExactFile) {
     const std::string text = FormatParameterFile(DefaultValues());

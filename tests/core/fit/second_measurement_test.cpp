@@ -10,6 +10,7 @@
 
 #include "core/fit/impedance_model.h"
 #include "core/model/math_helpers.h"
+#include "fit_fixtures.h"
 
 namespace korvanel {
 namespace {
@@ -19,7 +20,7 @@ struct Driver {
     double Re = 5.5, Le = 0.6e-3, Bl = 7.3, Mms = 0.022, Cms = 0.8e-3, Rms = 1.1, Sd = 0.022;
 };
 
-double Relative(double value, double expected) { return std::fabs(value - expected) / std::fabs(expected); }
+using testing::Relative;
 
 // The model's impedance, 10 Hz to 10 kHz in 601 points, with each point's
 // magnitude and phase moved by up to `noise` (relative, and that many

@@ -20,7 +20,7 @@ using testing::RecordingDesign;
 // Rrms 40 ohm) sampled from 5 Hz to 2 kHz; with Bl 10 N/A and Sd 500 cm², Mms
 // is 40 g and Vas 105 L. Another Cmms or Lcms measures it with a mass added
 // or in a test box.
-Measurement Driver(double cmms = 0.4e-3, double lcms = 0.03) {
+Measurement MeasuredDriver(double cmms = 0.4e-3, double lcms = 0.03) {
     Measurement m;
     m.kind = MeasurementKind::Impedance;
     m.name = "woofer.zma";
@@ -35,17 +35,17 @@ Measurement Driver(double cmms = 0.4e-3, double lcms = 0.03) {
     return m;
 }
 
-struct SessionFixture : ::testing::Test {
+struct FitSessionTest : ::testing::Test {
     RecordingDesign design;
     std::vector<const Measurement*> previews;
-    FitSession session{Driver(), design, [this](const Measurement* p) { previews.push_back(p); }};
+    FitSession session{MeasuredDriver(), design, [this](const Measurement* p) { previews.push_back(p); }};
     void SetUp() override {
         design.design.Bl = 10.0;
         design.design.Sd = 0.05;
     }
 };
 
-TEST_F(SessionFixture, AFitPreviewsTheModelAndApplyTypesItsValues) {
+TEST_F(FitSessionTest, AFitPreviewsTheModelAndApplyTypesItsValues) {
     const FitOutcome outcome = session.Fit(FitRequest{});
     ASSERT_TRUE(outcome.ok) << outcome.error;
     ASSERT_FALSE(outcome.report.empty());
@@ -77,7 +77,7 @@ TEST_F(SessionFixture, AFitPreviewsTheModelAndApplyTypesItsValues) {
     EXPECT_EQ(design.recalculations, 1);
 }
 
-TEST_F(SessionFixture, RefusalsAndCancelChangeNothing) {
+TEST_F(FitSessionTest, RefusalsAndCancelChangeNothing) {
     const struct {
         const char* low;
         const char* high;
@@ -128,7 +128,7 @@ double Typed(const RecordingDesign& design, InputField field) {
 
 // Bl is not kept from the field (3) but measured: 10 g on the cone raise
 // Cmms by 0.1 mF, and a 20 L box puts 57.12 mH beside Lcms.
-TEST_F(SessionFixture, BlAndMmsFromASecondMeasurement) {
+TEST_F(FitSessionTest, BlAndMmsFromASecondMeasurement) {
     testing::TempDir dir;
     design.design.Bl = 3.0;
     const double lcbx = 100.0 * 0.020 * kAirCompliance / (0.05 * 0.05);
@@ -136,8 +136,8 @@ TEST_F(SessionFixture, BlAndMmsFromASecondMeasurement) {
         FitSecond second;
         std::string path, value;
     } cases[] = {
-        {FitSecond::AddedMass, WriteZma(dir, "loaded.zma", Driver(0.5e-3)), "10"},
-        {FitSecond::TestBox, WriteZma(dir, "boxed.zma", Driver(0.4e-3, 1 / (1 / 0.03 + 1 / lcbx))), " 20 "},
+        {FitSecond::AddedMass, WriteZma(dir, "loaded.zma", MeasuredDriver(0.5e-3)), "10"},
+        {FitSecond::TestBox, WriteZma(dir, "boxed.zma", MeasuredDriver(0.4e-3, 1 / (1 / 0.03 + 1 / lcbx))), " 20 "},
     };
     for (const auto& c : cases) {
         FitRequest r;
@@ -159,10 +159,10 @@ TEST_F(SessionFixture, BlAndMmsFromASecondMeasurement) {
 
 // A second measurement that is missing, unreadable or of no use: a message,
 // no preview, nothing to apply.
-TEST_F(SessionFixture, SecondMeasurementRefusals) {
+TEST_F(FitSessionTest, SecondMeasurementRefusals) {
     testing::TempDir dir;
-    const std::string loaded = WriteZma(dir, "loaded.zma", Driver(0.5e-3));
-    const std::string same = WriteZma(dir, "same.zma", Driver());
+    const std::string loaded = WriteZma(dir, "loaded.zma", MeasuredDriver(0.5e-3));
+    const std::string same = WriteZma(dir, "same.zma", MeasuredDriver());
     testing::WriteBytes(dir / "response.frd", "20 80\n");
     const struct {
         FitSecond second;

@@ -15,7 +15,7 @@ namespace {
 
 using testing::FormDesign;
 
-struct SessionFixture : ::testing::Test {
+struct OptimizeSessionTest : ::testing::Test {
     FormDesign design;
     int holds = 0, restores = 0;
     BackgroundWork work{2};
@@ -27,7 +27,7 @@ struct SessionFixture : ::testing::Test {
     }
 };
 
-TEST_F(SessionFixture, DefaultsFollowTheDesignAndItsSwitches) {
+TEST_F(OptimizeSessionTest, DefaultsFollowTheDesignAndItsSwitches) {
     OptimizeChoices c = DefaultOptimizeChoices(design);
     EXPECT_NEAR(ParseEditValue(c.fc), 0.7 * BoxCutoff(design.Design()), 0.01);
     EXPECT_EQ(c.q, "0.707");
@@ -44,7 +44,7 @@ TEST_F(SessionFixture, DefaultsFollowTheDesignAndItsSwitches) {
     EXPECT_EQ(c.free, LowUpComponents());
 }
 
-TEST_F(SessionFixture, ChoicesThatCannotRunAreRefusedWithAMessage) {
+TEST_F(OptimizeSessionTest, ChoicesThatCannotRunAreRefusedWithAMessage) {
     const OptimizeChoices good = DefaultOptimizeChoices(design);
     const struct {
         const char* what;
@@ -68,7 +68,7 @@ TEST_F(SessionFixture, ChoicesThatCannotRunAreRefusedWithAMessage) {
     EXPECT_EQ(design.recalculations, 0);
 }
 
-TEST_F(SessionFixture, AResultIsPreviewedThenRestoredOrApplied) {
+TEST_F(OptimizeSessionTest, AResultIsPreviewedThenRestoredOrApplied) {
     OptimizeChoices c = DefaultOptimizeChoices(design);
     c.free = {InputField::Rco1, InputField::Cco1};
     const std::string rco1 = design.FieldText(InputField::Rco1);
@@ -105,7 +105,7 @@ TEST_F(SessionFixture, AResultIsPreviewedThenRestoredOrApplied) {
 
 // A typed level is the one compared at; the design's limits give the level
 // it reaches at its first limit. Left empty, the level is fitted.
-TEST_F(SessionFixture, TheLevelTypedAndTheDesignsLimitsReachTheResult) {
+TEST_F(OptimizeSessionTest, TheLevelTypedAndTheDesignsLimitsReachTheResult) {
     const struct {
         const char* level;
         double vamp;
@@ -138,7 +138,7 @@ TEST_F(SessionFixture, TheLevelTypedAndTheDesignsLimitsReachTheResult) {
     }
 }
 
-TEST_F(SessionFixture, AStoppedRunPreviewsNothing) {
+TEST_F(OptimizeSessionTest, AStoppedRunPreviewsNothing) {
     OptimizeChoices c = DefaultOptimizeChoices(design);
     std::string error;
     ASSERT_TRUE(session.Start(c, error)) << error;
@@ -151,7 +151,7 @@ TEST_F(SessionFixture, AStoppedRunPreviewsNothing) {
 
 // The optimiser shares the program's one background work: while another job
 // holds it, a run is refused with a message; once it is free, it runs.
-TEST_F(SessionFixture, ABusyBackgroundWorkRefusesARunUntilItIsFree) {
+TEST_F(OptimizeSessionTest, ABusyBackgroundWorkRefusesARunUntilItIsFree) {
     ASSERT_TRUE(work.Start([](JobControl& control) {
         while (!control.CancelRequested()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }));

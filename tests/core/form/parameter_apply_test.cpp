@@ -19,10 +19,10 @@ using F = InputField;
 using testing::TempDir;
 using testing::WriteBytes;
 
-struct Form {
+struct AppliedForm {
     ParameterForm form;
     MemoryInputFields fields{form};
-    Form() { form.WriteDefaults(fields); }
+    AppliedForm() { form.WriteDefaults(fields); }
     void Set(F f, const std::string& text) { fields.WriteText(f, text); }
     const ParameterSet& P() const { return form.Params(); }
 };
@@ -33,7 +33,7 @@ struct Snapshot {
     std::vector<std::string> field_texts;
     std::vector<std::string> derived_texts;
 
-    explicit Snapshot(const Form& f) : params(f.P()) {
+    explicit Snapshot(const AppliedForm& f) : params(f.P()) {
         for (const auto& info : InputFields()) field_texts.push_back(f.fields.Text(info.id));
         for (const auto& d : DerivedFields()) derived_texts.push_back(f.form.DerivedText(d.id));
     }
@@ -47,7 +47,7 @@ void ExpectSameDesign(const Snapshot& a, const Snapshot& b, const char* what) {
 }
 
 TEST(ParameterApplyTest, OpeningTheDefaultsChangesNothing) {
-    Form f;
+    AppliedForm f;
     const Snapshot before(f);
     const int runs = f.fields.handler_runs();
     ApplyParameterValues(f.form, f.fields, FileValues(f.P()));
@@ -63,7 +63,7 @@ TEST(ParameterApplyTest, OpeningTheDefaultsChangesNothing) {
 
 TEST(ParameterApplyTest, SaveAndOpenReproduceTheDesign) {
     TempDir dir;
-    Form design;
+    AppliedForm design;
     const std::pair<F, const char*> edits[] = {
         {F::Sd, "123.456789012345"}, {F::Bl, "9.87"}, {F::Mms, "0.1"}, {F::Rms, "7"},
         {F::Vbx, "1e-3"}, {F::Rbx, "0.0123"}, {F::Rco1, "3.3"}, {F::Cgy, "-0"},
@@ -75,7 +75,7 @@ TEST(ParameterApplyTest, SaveAndOpenReproduceTheDesign) {
     FileError err;
     ASSERT_TRUE(SaveParameterFile(path, design.P(), err)) << err.UserText();
 
-    Form opened;
+    AppliedForm opened;
     opened.Set(F::InputLevel, "3");  // not in the file: the form's own level stays
     ASSERT_TRUE(OpenParameterFile(path, opened.form, opened.fields, err)) << err.UserText();
     ExpectSameDesign(saved, Snapshot(opened), "fresh form");
@@ -89,7 +89,7 @@ TEST(ParameterApplyTest, SaveAndOpenReproduceTheDesign) {
 }
 
 TEST(ParameterApplyTest, KeepsNonFiniteAndUnusualValuesAsRead) {
-    Form f;
+    AppliedForm f;
     f.Set(F::InputLevel, "4.5");
     ParameterValues values = FileValues(f.P());
     const auto at = [&](F field) -> double& {
@@ -122,14 +122,14 @@ TEST(ParameterApplyTest, KeepsNonFiniteAndUnusualValuesAsRead) {
 // A file with limits replaces all of them; one without leaves them alone.
 TEST(ParameterApplyTest, OpenTakesTheFileLimitsOnlyWhenItHasThem) {
     TempDir dir;
-    Form design;
+    AppliedForm design;
     Limits saved;
     saved[Limit::Vline] = 1.0 / 3.0;
     FileError err;
     ASSERT_TRUE(SaveParameterFile(dir / "with.param", design.P(), saved, err)) << err.UserText();
     ASSERT_TRUE(SaveParameterFile(dir / "plain.param", design.P(), err)) << err.UserText();
 
-    Form opened;
+    AppliedForm opened;
     Limits limits;
     limits[Limit::Xmax] = 4;
     ASSERT_TRUE(OpenParameterFile(dir / "plain.param", opened.form, opened.fields, limits, err)) << err.UserText();
@@ -158,7 +158,7 @@ TEST(ParameterApplyTest, FailedOpenChangesNothing) {
         {dir.path().string(), "Access denied", 0},
     };
     for (const auto& c : cases) {
-        Form f;
+        AppliedForm f;
         f.Set(F::Vbx, "55");
         Limits limits;
         limits[Limit::Iamp] = 12;

@@ -16,6 +16,7 @@
 #include "core/graph/trace_colors.h"
 #include "core/graph/trace_drawing.h"
 #include "core/model/frequency_range.h"
+#include "support/special_values.h"
 
 namespace korvanel {
 
@@ -23,8 +24,8 @@ void PrintTo(const ReadoutLine& l, std::ostream* os) { *os << '"' << l.text << "
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using testing::kNaN;
+using testing::kInf;
 
 
 struct PointCase {
@@ -158,7 +159,7 @@ TEST(CursorReadoutTest, BoxOppositeTheCursorWithFrameFillAndText) {
         const Color fg = white ? kBlack : kWhite;
         const Color bg = white ? kWhite : kBlack;
         for (const BoxCase& c : {BoxCase{0, 815}, {333, 815}, {334, 36}, {1000, 36}}) {
-            SCOPED_TRACE(testing::Message() << "index " << c.index << " white " << white);
+            SCOPED_TRACE(::testing::Message() << "index " << c.index << " white " << white);
             RecordingCanvas canvas;
             const CursorArea area = DrawCursor(canvas, c.index, kBoxLines, white);
             const int x = SweepPointX(c.index);
@@ -193,7 +194,7 @@ TEST(CursorReadoutTest, LineColourIsItsOwnOnBothBackgrounds) {
         for (const Color c : traces) taken.insert(taken.end(), {c, BlendTowardBackground(c, white)});
     }
     for (const Color c : taken) {
-        SCOPED_TRACE(testing::Message() << "taken #" << std::hex << c);
+        SCOPED_TRACE(::testing::Message() << "taken #" << std::hex << c);
         // Apart by more than a quarter of the range in some channel: not a near copy either.
         const int apart = std::max({std::abs(RedOf(c) - RedOf(kCursorLineColor)),
                                     std::abs(GreenOf(c) - GreenOf(kCursorLineColor)),

@@ -13,14 +13,15 @@
 #include "core/graph/recording_canvas.h"
 #include "core/graph/reference_curves.h"
 #include "core/model/frequency_range.h"
+#include "support/special_values.h"
 
 namespace korvanel {
 namespace {
 
 using namespace graph;
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using testing::kNaN;
+using testing::kInf;
 constexpr Color kOrange = ColorFromRgb(0xFF8000);
 
 Measurement Make(MeasurementKind kind, std::vector<double> freq, std::vector<double> value,
@@ -211,7 +212,7 @@ TEST(MeasurementTracesTest, MeasurementAtPhaseTakesTheShortWayRound) {
              {-90, 90, 0.5, 0}, {10, 30, 0.25, 15}, {-400, -420, 0.5, -410},  // as before
              {kNaN, 10, 0.5, kNaN}, {10, kNaN, 0.0, 10}, {kInf, 10, 0.5, kInf}, {kInf, 10, 1.0, 10},
          }) {
-        SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to << " at " << c.t);
+        SCOPED_TRACE(::testing::Message() << c.from << " -> " << c.to << " at " << c.t);
         const Measurement m = Make(MeasurementKind::Impedance, {10, 100}, {1, 2}, {c.from, c.to});
         double v = 0, p = 0;
         ASSERT_TRUE(MeasurementAt(m, 10.0 * std::pow(10.0, c.t), v, p));

@@ -10,12 +10,13 @@
 #include "core/graph/recording_canvas.h"
 #include "core/graph/reference_curves.h"
 #include "core/model/frequency_grid.h"
+#include "support/special_values.h"
 
 namespace korvanel {
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using testing::kNaN;
+using testing::kInf;
 
 SweepSettings Range(std::int32_t freq_low, std::int32_t decades) {
     SweepSettings s;
@@ -100,7 +101,7 @@ TEST(ReferenceCurvesTest, ReferenceAtPhaseTakesTheShortWayRound) {
              {-90, 90, 0.5, 0}, {10, 30, 0.25, 15}, {-400, -420, 0.5, -410},  // as before
              {kNaN, 10, 0.5, kNaN}, {kNaN, 10, 1.0, 10},
          }) {
-        SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to << " at " << c.t);
+        SCOPED_TRACE(::testing::Message() << c.from << " -> " << c.to << " at " << c.t);
         auto store = std::make_unique<CurveStore>();
         store->Phase(Curve::Spl)[400] = c.from;
         store->Phase(Curve::Spl)[401] = c.to;

@@ -10,11 +10,12 @@
 #include "core/graph/plot_curves.h"
 #include "core/graph/recording_canvas.h"
 #include "core/graph/step_family.h"
+#include "support/special_values.h"
 
 namespace korvanel {
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using testing::kNaN;
 
 TEST(StepFamilyGraph, StepColoursRunFromDimToFull) {
     struct Case {

@@ -14,11 +14,12 @@
 #include "core/graph/plot_curves.h"
 #include "core/graph/recording_canvas.h"
 #include "core/graph/trace_drawing.h"
+#include "support/special_values.h"
 
 namespace korvanel {
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using testing::kNaN;
 constexpr int kLast = static_cast<int>(kSweepPoints) - 1;
 
 // A spread held in arrays of its own, every point the same unless a test changes one.

@@ -11,12 +11,13 @@
 #include "core/graph/recording_canvas.h"
 #include "core/graph/rounding.h"
 #include "core/graph/trace_drawing.h"
+#include "support/special_values.h"
 
 namespace korvanel {
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using testing::kNaN;
+using testing::kInf;
 constexpr Color kTraceColor = 0x123456;
 
 using Point = std::pair<int, int>;
