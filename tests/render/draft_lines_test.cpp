@@ -27,14 +27,14 @@ namespace {
 
 using test::PixelRgb;
 using Pixels = std::vector<std::pair<int, int>>;
-using Draw = std::function<void(Canvas&)>;
+using DrawFn = std::function<void(Canvas&)>;
 
 constexpr CairoCanvasOptions kQuick{.quick_draft_lines = true};
 constexpr std::uint32_t kRgb = 0x2080F0;  // channels told apart
 constexpr Color kPen = ColorFromRgb(kRgb);
 
 // `draw` with draft lines on, on a black picture.
-SurfacePtr Drafted(int w, int h, const Draw& draw, CairoCanvasOptions options) {
+SurfacePtr Drafted(int w, int h, const DrawFn& draw, CairoCanvasOptions options) {
     return RenderImage(
         w, h,
         [&](Canvas& c) {
@@ -45,7 +45,7 @@ SurfacePtr Drafted(int w, int h, const Draw& draw, CairoCanvasOptions options) {
         options);
 }
 
-Pixels Lit(cairo_surface_t* img) {
+Pixels LitOf(cairo_surface_t* img) {
     Pixels lit;
     for (int y = 0; y < cairo_image_surface_get_height(img); ++y) {
         for (int x = 0; x < cairo_image_surface_get_width(img); ++x) {
@@ -55,7 +55,7 @@ Pixels Lit(cairo_surface_t* img) {
     return lit;
 }
 
-Draw Segment(int x0, int y0, int x1, int y1) {
+DrawFn Segment(int x0, int y0, int x1, int y1) {
     return [=](Canvas& c) {
         c.SetPenColor(kPen);
         c.MoveTo(x0, y0);
@@ -73,8 +73,8 @@ TEST(DraftLinePixels, StraightRunsLightTheExactPixels) {
         SCOPED_TRACE(testing::Message() << s[0] << "," << s[1] << " " << s[2] << "," << s[3]);
         const SurfacePtr quick = Drafted(kW, kH, Segment(s[0], s[1], s[2], s[3]), kQuick);
         const SurfacePtr exact = Drafted(kW, kH, Segment(s[0], s[1], s[2], s[3]), {});
-        const Pixels lit = Lit(quick.get());
-        EXPECT_EQ(lit, Lit(exact.get()));
+        const Pixels lit = LitOf(quick.get());
+        EXPECT_EQ(lit, LitOf(exact.get()));
         EXPECT_EQ(static_cast<int>(lit.size()), std::max(std::abs(s[2] - s[0]), std::abs(s[3] - s[1])) + 1);
         for (const auto& [x, y] : lit) ASSERT_EQ(PixelRgb(quick.get(), x, y), kRgb) << x << "," << y;
     }
@@ -88,7 +88,7 @@ TEST(DraftLinePixels, EverySegmentCoversItsEndsAlongTheLine) {
         for (int dy = -7; dy <= 7; ++dy) {
             SCOPED_TRACE(testing::Message() << dx << "," << dy);
             const SurfacePtr img = Drafted(kW, kH, Segment(kAt, kAt, kAt + dx, kAt + dy), kQuick);
-            const Pixels lit = Lit(img.get());
+            const Pixels lit = LitOf(img.get());
             const int adx = std::abs(dx), ady = std::abs(dy);
             EXPECT_EQ(static_cast<int>(lit.size()), std::max(adx, ady) + 1);
             EXPECT_EQ(PixelRgb(img.get(), kAt, kAt), kRgb);
@@ -139,7 +139,7 @@ std::unique_ptr<std::vector<CurveStore>> Family() {
     return steps;
 }
 
-Draw FamilyDrawing(const std::vector<CurveStore>& steps, bool white) {
+DrawFn FamilyDrawing(const std::vector<CurveStore>& steps, bool white) {
     return [&steps, white](Canvas& c) {
         GraphScales scales;
         scales.ComputeSpans();
@@ -186,14 +186,14 @@ TEST(DraftLinePixels, FamilyStaysWithinAPixelOfTheExactDrawing) {
                                           steps->begin() + static_cast<std::ptrdiff_t>(i) + 1);
         const SurfacePtr quick = RenderImage(kW, kH, FamilyDrawing(one, false), kQuick);
         const SurfacePtr exact = RenderImage(kW, kH, FamilyDrawing(one, false));
-        EXPECT_GT(Lit(exact.get()).size(), 1000u);
+        EXPECT_GT(LitOf(exact.get()).size(), 1000u);
         EXPECT_EQ(Strays(quick.get(), exact.get(), 0), 0);
         EXPECT_EQ(Strays(exact.get(), quick.get(), 0), 0);
     }
     for (bool white : {false, true}) {
         SCOPED_TRACE(white);
         const std::uint32_t background = white ? 0xFFFFFF : 0;
-        const Draw draw = FamilyDrawing(*steps, white);
+        const DrawFn draw = FamilyDrawing(*steps, white);
         const SurfacePtr quick = RenderImage(kW, kH, draw, kQuick);
         const SurfacePtr exact = RenderImage(kW, kH, draw);
         int lit = 0, differing = 0;
@@ -212,7 +212,7 @@ TEST(DraftLinePixels, FamilyStaysWithinAPixelOfTheExactDrawing) {
 
 // `draw` with draft lines on, through a canvas on a context set up by `setup`.
 SurfacePtr OnContext(int w, int h, CairoCanvasOptions options, const std::function<void(cairo_t*)>& setup,
-                     const Draw& draw) {
+                     const DrawFn& draw) {
     SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h));
     cairo_t* cr = cairo_create(surface.get());
     setup(cr);
@@ -226,7 +226,7 @@ SurfacePtr OnContext(int w, int h, CairoCanvasOptions options, const std::functi
     return surface;
 }
 
-bool SamePixels(cairo_surface_t* a, cairo_surface_t* b) {
+bool SameImage(cairo_surface_t* a, cairo_surface_t* b) {
     for (int y = 0; y < cairo_image_surface_get_height(a); ++y) {
         for (int x = 0; x < cairo_image_surface_get_width(a); ++x) {
             if (PixelRgb(a, x, y) != PixelRgb(b, x, y)) return false;
@@ -254,7 +254,7 @@ std::string WithoutSurfaceIds(std::string svg) {
 // and an SVG file all keep the exact lines, the flag on or not.
 TEST(DraftLinePixels, ExactWhereTheQuickWayDoesNotApply) {
     const auto steps = Family();
-    const Draw draw = FamilyDrawing(*steps, false);
+    const DrawFn draw = FamilyDrawing(*steps, false);
     constexpr int kW = graph::kSurfaceWidth, kH = graph::kSurfaceHeight;
     const struct {
         const char* name;
@@ -277,8 +277,8 @@ TEST(DraftLinePixels, ExactWhereTheQuickWayDoesNotApply) {
         with.quick_draft_lines = true;
         const SurfacePtr quick = OnContext(kW, kH, with, c.setup, draw);
         const SurfacePtr exact = OnContext(kW, kH, c.without, c.setup, draw);
-        EXPECT_TRUE(SamePixels(quick.get(), exact.get()));
-        EXPECT_FALSE(Lit(quick.get()).empty());
+        EXPECT_TRUE(SameImage(quick.get(), exact.get()));
+        EXPECT_FALSE(LitOf(quick.get()).empty());
     }
     std::string svg[2];
     for (int quick = 0; quick < 2; ++quick) {
@@ -307,7 +307,7 @@ TEST(DraftLinePixels, ShiftAndClipRectangleAreKept) {
     };
     // Runs that cross the clip's edges but not each other: where pieces of
     // one path cross, Cairo lights pixels of its own.
-    const Draw draw = [](Canvas& c) {
+    const DrawFn draw = [](Canvas& c) {
         c.SetPenColor(kPen);
         c.MoveTo(-20, 6);
         c.LineTo(20, 6);
@@ -318,8 +318,8 @@ TEST(DraftLinePixels, ShiftAndClipRectangleAreKept) {
     };
     const SurfacePtr quick = OnContext(kW, kH, kQuick, setup, draw);
     const SurfacePtr exact = OnContext(kW, kH, {}, setup, draw);
-    const Pixels lit = Lit(quick.get());
-    EXPECT_EQ(lit, Lit(exact.get()));
+    const Pixels lit = LitOf(quick.get());
+    EXPECT_EQ(lit, LitOf(exact.get()));
     EXPECT_EQ(lit.size(), 16u + 10u + 3u);
     for (const auto& [x, y] : lit) EXPECT_TRUE(x >= 8 && x < 28 && y >= 9 && y < 19) << x << "," << y;
 }
