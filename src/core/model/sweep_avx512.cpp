@@ -27,9 +27,11 @@
 // GCC 12 takes the deliberately undefined pass-through operands of its
 // AVX-512 intrinsics (_mm512_undefined_pd) for uninitialised values once they
 // are inlined here.
+#if !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wuninitialized"
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 #define KORVANEL_VECTOR_AVX512
 #include "core/model/sweep_kernel.h"
@@ -42,7 +44,9 @@ void SweepPointsAvx512(const ParameterSet& p, const SweepSettings& s, const Samp
 
 }  // namespace korvanel
 
+#if !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 
 #if defined(__clang__)
 #pragma clang attribute pop

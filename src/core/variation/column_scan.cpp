@@ -111,9 +111,11 @@ void Count6Sse2(const double* cell, std::size_t n, const double* lows, const dou
 
 // Eight at a time. GCC 12 takes the deliberately undefined pass-through
 // operands of its AVX-512 intrinsics for uninitialised values once inlined.
+#if !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wuninitialized"
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 [[gnu::target("avx2,avx512f")]] bool ExtremesAvx512(const double* cell, std::size_t n, double& lowest,
                                                      double& highest) {
     __m512d low = _mm512_set1_pd(cell[0]), high = low;
@@ -152,7 +154,9 @@ void Count6Sse2(const double* cell, std::size_t n, const double* lows, const dou
                                                    const double* highs, std::size_t* below, std::size_t* up_to) {
     CountBody<6>(cell, n, lows, highs, below, up_to);
 }
+#if !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 
 #endif
 
