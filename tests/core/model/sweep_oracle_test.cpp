@@ -185,7 +185,11 @@ TEST_P(WideKernelTest, MatchesPortableBitForBit) {
         WithSwitches(s, designs.Below(8));
         wide->Sweep(p, s, *a);
         portable->Sweep(p, s, *b);
-        for (std::size_t k = 0; k < kCurveCount; ++k) {
+        // Equal bytes settle it at once; only a difference (a NaN of another
+        // payload, or a fault) needs the value-by-value look.
+        const bool same_bytes = std::memcmp(a->amplitude.data(), b->amplitude.data(), sizeof a->amplitude) == 0 &&
+                                std::memcmp(a->phase.data(), b->phase.data(), sizeof a->phase) == 0;
+        for (std::size_t k = 0; k < kCurveCount && !same_bytes; ++k) {
             for (std::size_t i = 0; i < kSweepPoints; ++i) {
                 ASSERT_TRUE(SameBits(a->amplitude[k][i], b->amplitude[k][i]) && SameBits(a->phase[k][i], b->phase[k][i]))
                     << "design " << n << ", " << CurveName(static_cast<Curve>(k)) << " point " << i << ": amplitude "
