@@ -43,6 +43,16 @@ struct Scene {
     }
 };
 
+// Vbx stepped from 20 to 80 dm3 in 20 steps: the family every benchmark here computes.
+korvanel::StepRequest VbxFamilyOf20() {
+    korvanel::StepRequest request;
+    korvanel::FindStepTarget("Vbx", request.target);
+    request.from = 20;
+    request.to = 80;
+    request.count = 20;
+    return request;
+}
+
 // One sweep with its headroom curves, as the program computes the live design.
 void BM_OneSweep(benchmark::State& state) {
     using namespace korvanel;
@@ -63,11 +73,7 @@ void BM_StepFamily20(benchmark::State& state) {
     using namespace korvanel;
     auto scene = std::make_unique<Scene>();
     TaskRunner runner(static_cast<std::size_t>(state.range(0)));
-    StepRequest request;
-    FindStepTarget("Vbx", request.target);
-    request.from = 20;
-    request.to = 80;
-    request.count = 20;
+    const StepRequest request = VbxFamilyOf20();
     StepFamily family;
     std::string error;
     for (auto _ : state) {
@@ -84,11 +90,7 @@ void BM_StepFamily20Drawn(benchmark::State& state) {
     using namespace korvanel;
     auto scene = std::make_unique<Scene>();
     TaskRunner runner(static_cast<std::size_t>(state.range(0)));
-    StepRequest request;
-    FindStepTarget("Vbx", request.target);
-    request.from = 20;
-    request.to = 80;
-    request.count = 20;
+    const StepRequest request = VbxFamilyOf20();
     StepFamily family;
     std::string error;
     auto live = std::make_unique<CurveStore>();
@@ -127,11 +129,7 @@ void BM_StepFamily20DrawingOnly(benchmark::State& state) {
         state.range(0) != 0 ? render::kWindowCanvasOptions : render::CairoCanvasOptions{};
     auto scene = std::make_unique<Scene>();
     TaskRunner runner(1);
-    StepRequest request;
-    FindStepTarget("Vbx", request.target);
-    request.from = 20;
-    request.to = 80;
-    request.count = 20;
+    const StepRequest request = VbxFamilyOf20();
     StepFamily family;
     std::string error;
     ComputeStepFamily(request, scene->form.Params(), scene->limits, scene->settings, runner, family, error);
@@ -169,11 +167,7 @@ void BM_StepFamilyDrawnOverSweep(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     auto scene = std::make_unique<Scene>();
     TaskRunner runner(static_cast<std::size_t>(state.range(0)));
-    StepRequest request;
-    FindStepTarget("Vbx", request.target);
-    request.from = 20;
-    request.to = 80;
-    request.count = 20;
+    const StepRequest request = VbxFamilyOf20();
     StepFamily family;
     std::string error;
     auto curves = std::make_unique<CurveStore>();

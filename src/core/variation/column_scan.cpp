@@ -33,6 +33,25 @@ template <std::size_t M>
     }
 }
 
+// Folds the vector lanes' extremes (`lanes` of them in l and h) and the
+// values from i on, which the vector steps left, into the result.
+bool FinishExtremes(const double* l, const double* h, int lanes, const double* cell, std::size_t i, std::size_t n,
+                    bool plain, double& lowest, double& highest) {
+    lowest = l[0];
+    highest = h[0];
+    for (int k = 1; k < lanes; ++k) {
+        lowest = l[k] < lowest ? l[k] : lowest;
+        highest = h[k] > highest ? h[k] : highest;
+    }
+    for (; i < n; ++i) {
+        const double v = cell[i];
+        plain = plain && v != 0.0 && v == v;
+        lowest = v < lowest ? v : lowest;
+        highest = v > highest ? v : highest;
+    }
+    return plain;
+}
+
 // The extremes two values at a time: minpd and maxpd give what v < m ? v : m
 // and v > m ? v : m give (the second operand where either is a NaN).
 bool ExtremesSse2(const double* cell, std::size_t n, double& lowest, double& highest) {
@@ -47,16 +66,7 @@ bool ExtremesSse2(const double* cell, std::size_t n, double& lowest, double& hig
     double l[2], h[2];
     _mm_storeu_pd(l, low);
     _mm_storeu_pd(h, high);
-    lowest = l[0] < l[1] ? l[0] : l[1];
-    highest = h[0] > h[1] ? h[0] : h[1];
-    bool plain = _mm_movemask_pd(odd) == 0;
-    for (; i < n; ++i) {
-        const double v = cell[i];
-        plain = plain && v != 0.0 && v == v;
-        lowest = v < lowest ? v : lowest;
-        highest = v > highest ? v : highest;
-    }
-    return plain;
+    return FinishExtremes(l, h, 2, cell, i, n, _mm_movemask_pd(odd) == 0, lowest, highest);
 }
 
 void Count3Sse2(const double* cell, std::size_t n, const double* lows, const double* highs, std::size_t* below,
@@ -84,20 +94,7 @@ void Count6Sse2(const double* cell, std::size_t n, const double* lows, const dou
     double l[4], h[4];
     _mm256_storeu_pd(l, low);
     _mm256_storeu_pd(h, high);
-    bool plain = _mm256_movemask_pd(odd) == 0;
-    lowest = l[0];
-    highest = h[0];
-    for (int k = 1; k < 4; ++k) {
-        lowest = l[k] < lowest ? l[k] : lowest;
-        highest = h[k] > highest ? h[k] : highest;
-    }
-    for (; i < n; ++i) {
-        const double v = cell[i];
-        plain = plain && v != 0.0 && v == v;
-        lowest = v < lowest ? v : lowest;
-        highest = v > highest ? v : highest;
-    }
-    return plain;
+    return FinishExtremes(l, h, 4, cell, i, n, _mm256_movemask_pd(odd) == 0, lowest, highest);
 }
 
 [[gnu::target("avx2")]] void Count3Avx2(const double* cell, std::size_t n, const double* lows, const double* highs,
@@ -130,20 +127,7 @@ void Count6Sse2(const double* cell, std::size_t n, const double* lows, const dou
     double l[8], h[8];
     _mm512_storeu_pd(l, low);
     _mm512_storeu_pd(h, high);
-    bool plain = odd == 0;
-    lowest = l[0];
-    highest = h[0];
-    for (int k = 1; k < 8; ++k) {
-        lowest = l[k] < lowest ? l[k] : lowest;
-        highest = h[k] > highest ? h[k] : highest;
-    }
-    for (; i < n; ++i) {
-        const double v = cell[i];
-        plain = plain && v != 0.0 && v == v;
-        lowest = v < lowest ? v : lowest;
-        highest = v > highest ? v : highest;
-    }
-    return plain;
+    return FinishExtremes(l, h, 8, cell, i, n, odd == 0, lowest, highest);
 }
 
 [[gnu::target("avx2,avx512f")]] void Count3Avx512(const double* cell, std::size_t n, const double* lows,
