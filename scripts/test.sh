@@ -15,7 +15,7 @@ TEST_JOBS=$((JOBS * 2))
 # debug information for failures; warnings are errors here. Its tests also
 # pack and check the Debian package.
 . scripts/release_flags.sh
-cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Release -DKORVANEL_WERROR=ON -DKORVANEL_PACKAGING=ON \
+cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Release -DKORVANEL_WERROR=ON -DKORVANEL_GTK_NO_DEPRECATED=ON -DKORVANEL_PACKAGING=ON \
   -DCMAKE_CXX_FLAGS="$KORVANEL_CXXFLAGS" -DCMAKE_EXE_LINKER_FLAGS="$KORVANEL_LDFLAGS" >/dev/null
 cmake --build build/test -j"$JOBS"
 ctest --test-dir build/test --output-on-failure -j"$TEST_JOBS" --timeout 300
@@ -25,7 +25,7 @@ echo "== sanitizer build (AddressSanitizer, UndefinedBehaviorSanitizer)"
 # time than with full debug information. (At -O1 the instrumented tests run
 # so much slower that the whole phase takes longer.)
 cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
-  -DKORVANEL_SANITIZE=ON -DKORVANEL_BENCH=OFF -DKORVANEL_WERROR=ON >/dev/null
+  -DKORVANEL_SANITIZE=ON -DKORVANEL_BENCH=OFF -DKORVANEL_WERROR=ON -DKORVANEL_GTK_NO_DEPRECATED=ON >/dev/null
 cmake --build build/asan -j"$JOBS"
 ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1" \
 UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \

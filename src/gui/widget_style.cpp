@@ -1,33 +1,124 @@
 #include "widget_style.h"
 
 #include <atk/atk.h>
-#include <gtkmm/bin.h>
-#include <gtkmm/label.h>
-#include <pangomm/fontdescription.h>
+#include <gdkmm/screen.h>
+#include <gtkmm/cssprovider.h>
+#include <gtkmm/stylecontext.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace korvanel::gui {
 
-void ApplyWindowFont(Gtk::Widget& widget) {
-    Pango::FontDescription font("Arial");
-    font.set_absolute_size(11 * PANGO_SCALE);
-    widget.modify_font(font);
-    widget.modify_fg(Gtk::STATE_NORMAL, Gdk::Color("#000000"));
-    widget.modify_text(Gtk::STATE_NORMAL, Gdk::Color("#000000"));
-    if (auto* bin = dynamic_cast<Gtk::Bin*>(&widget)) {
-        if (Gtk::Widget* child = bin->get_child()) ApplyWindowFont(*child);
-    }
+namespace {
+constexpr const char* kFixedLayoutClass = "korvanel-fixed";
+constexpr const char* kResultClass = "korvanel-result";
+
+// Adwaita pads every widget for touch; the fixed windows give each control
+// exactly its box instead, and fix the colours they were designed in, so
+// that a dark theme cannot turn their black text on light fields into
+// black on dark grey.
+constexpr const char* kStyleSheet = R"css(
+.korvanel-fixed, .korvanel-fixed * {
+    font-family: "Arial";
+    font-size: 11px;
+    color: #000000;
+    text-shadow: none;
+    -gtk-icon-shadow: none;
+}
+.korvanel-fixed { background-color: #DCDAD5; }
+.korvanel-fixed .korvanel-group { background-color: #C0C0C0; }
+.korvanel-fixed frame > border {
+    border: 1px solid #8E8E8A;
+    border-radius: 0;
+    padding: 0;
+    box-shadow: none;
+}
+.korvanel-fixed frame > label { padding: 0; margin: 0 2px; }
+.korvanel-fixed entry {
+    min-height: 0;
+    min-width: 0;
+    padding: 0 3px;
+    margin: 0;
+    border: 1px solid #8E8E8A;
+    border-radius: 0;
+    background-color: #FFFFFF;
+    background-image: none;
+    box-shadow: none;
+    color: #000000;
+    caret-color: #000000;
+}
+.korvanel-fixed entry:focus { border-color: #3465A4; box-shadow: inset 0 0 0 1px #3465A4; }
+.korvanel-fixed entry selection { background-color: #3465A4; color: #FFFFFF; }
+.korvanel-fixed entry:disabled { color: #555555; background-color: #EEEEEE; }
+.korvanel-fixed button {
+    min-height: 0;
+    min-width: 0;
+    padding: 0;
+    margin: 0;
+    border: 1px solid #8E8E8A;
+    border-radius: 2px;
+    background-color: #EDEDEB;
+    background-image: none;
+    box-shadow: none;
+    color: #000000;
+}
+.korvanel-fixed button:hover { background-color: #F7F7F6; }
+.korvanel-fixed button:active { background-color: #C8C6C1; }
+.korvanel-fixed button:focus { border-color: #3465A4; }
+.korvanel-fixed checkbutton, .korvanel-fixed radiobutton {
+    min-height: 0;
+    padding: 0;
+    margin: 0;
+    border-spacing: 4px;
+    background: none;
+}
+.korvanel-fixed check, .korvanel-fixed radio {
+    min-width: 13px;
+    min-height: 13px;
+    margin: 0 4px 0 0;
+    padding: 0;
+    border: 1px solid #6E6E6A;
+    background-color: #FFFFFF;
+    background-image: none;
+    box-shadow: none;
+    color: #000000;
+    -gtk-icon-source: none;
+}
+.korvanel-fixed radio { border-radius: 50%; }
+.korvanel-fixed check:checked { -gtk-icon-source: -gtk-icontheme("object-select-symbolic"); }
+.korvanel-fixed radio:checked { -gtk-icon-source: -gtk-icontheme("radio-checked-symbolic"); }
+.korvanel-fixed check:disabled, .korvanel-fixed radio:disabled { background-color: #EEEEEE; }
+.korvanel-fixed label:disabled { color: #555555; }
+.korvanel-fixed tooltip, .korvanel-fixed tooltip * { color: #FFFFFF; }
+.korvanel-result { font-family: monospace; font-size: 9pt; }
+)css";
+}  // namespace
+
+void InstallStyleSheet() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    Glib::RefPtr<Gtk::CssProvider> provider = Gtk::CssProvider::create();
+    provider->load_from_data(kStyleSheet);
+    Gtk::StyleContext::add_provider_for_screen(Gdk::Screen::get_default(), provider,
+                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
 }
 
-Gdk::Color ToGdk(std::uint32_t value) {
-    Gdk::Color c;
-    c.set_rgb(static_cast<gushort>((value & 0xFF) * 257), static_cast<gushort>(((value >> 8) & 0xFF) * 257),
-              static_cast<gushort>(((value >> 16) & 0xFF) * 257));
+void UseFixedLayoutStyle(Gtk::Window& window) { window.get_style_context()->add_class(kFixedLayoutClass); }
+
+Gdk::RGBA ToRgba(std::uint32_t value) {
+    Gdk::RGBA c;
+    c.set_rgba_u(static_cast<gushort>((value & 0xFF) * 257), static_cast<gushort>(((value >> 8) & 0xFF) * 257),
+                 static_cast<gushort>(((value >> 16) & 0xFF) * 257));
     return c;
 }
 
-std::uint32_t FromGdk(const Gdk::Color& color) {
-    const std::uint32_t r = color.get_red() >> 8, g = color.get_green() >> 8, b = color.get_blue() >> 8;
-    return r | (g << 8) | (b << 16);
+std::uint32_t FromRgba(const Gdk::RGBA& color) {
+    const auto byte = [](double v) {
+        return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0));
+    };
+    return byte(color.get_red()) | (byte(color.get_green()) << 8) | (byte(color.get_blue()) << 16);
 }
 
 void NameControl(Gtk::Widget& widget, const std::string& name) {
@@ -44,9 +135,10 @@ void LabelFor(Gtk::Widget& label, Gtk::Widget& target) {
 
 void StyleResultLabel(Gtk::Label& label, const std::string& name) {
     label.set_name(name);
-    label.set_alignment(0.0, 0.0);
+    label.set_xalign(0.0);
+    label.set_yalign(0.0);
     label.set_selectable(true);
-    label.modify_font(Pango::FontDescription("Monospace 9"));
+    label.get_style_context()->add_class(kResultClass);
 }
 
 }  // namespace korvanel::gui
