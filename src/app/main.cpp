@@ -1,5 +1,5 @@
 #include <gtk/gtk.h>
-#include <gtkmm/main.h>
+#include <gtkmm/application.h>
 
 #include <iostream>
 #include <string>
@@ -26,7 +26,11 @@ int main(int argc, char** argv) {
     // GTK would switch the numeric locale at start; every number the program
     // shows or reads is its own business, so the toolkit leaves it alone.
     gtk_disable_setlocale();
-    Gtk::Main kit(argc, argv, false);
+    // The toolkit takes its own options (--display and the like) out of the
+    // arguments here. Every start is a program of its own, as it always was:
+    // a second one does not hand its file to the first.
+    Glib::RefPtr<Gtk::Application> kit =
+        Gtk::Application::create(argc, argv, "org.korvanel.Korvanel", Gio::APPLICATION_NON_UNIQUE);
     ProgramArguments args;
     std::string error;
     if (!korvanel::app::ParseProgramArguments(std::vector<std::string>(argv + 1, argv + argc), args, error)) {
@@ -34,6 +38,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     korvanel::gui::Application app(args.file);
-    kit.run(app.Main());
-    return 0;
+    // The arguments are read: the toolkit's application sees only the
+    // program's name, or it would refuse the file as one it cannot open.
+    char* name_only[] = {argv[0], nullptr};
+    return kit->run(app.Main(), 1, name_only) == 0 ? 0 : 1;
 }

@@ -1,11 +1,15 @@
 #include "application.h"
 
+#include <gdkmm/display.h>
+#include <gdkmm/monitor.h>
+#include <glibmm/fileutils.h>
 #include <gtkmm/messagedialog.h>
 
 #include <cstdlib>
 #include <iostream>
 
 #include "core/files/graph_settings_file.h"
+#include "widget_style.h"
 
 namespace korvanel::gui {
 
@@ -20,6 +24,7 @@ void Report(const std::string& text) {
 }  // namespace
 
 Application::Application(const std::string& start_file) {
+    InstallStyleSheet();
     main_window_ = std::make_unique<MainWindow>();
 
     // The graph window comes first: its scales are read from the settings
@@ -41,9 +46,37 @@ Application::Application(const std::string& start_file) {
     graph_form_->SetDriverLibrary(drivers_.get());
     main_window_->Connect(*main_form_);
     main_form_->FormCreate();
+    PlaceWindows();
+    // The main window last, so that it opens in front: a newcomer sees the
+    // inputs first, and the graph beside them.
     graph_window_->show();
     main_window_->show();
+    main_window_->present();
     if (!start_file.empty()) main_form_->OpenAtStart(start_file);
+}
+
+void Application::PlaceWindows() {
+    const Glib::RefPtr<Gdk::Display> display = Gdk::Display::get_default();
+    Glib::RefPtr<Gdk::Monitor> monitor = display->get_primary_monitor();
+    if (!monitor) monitor = display->get_monitor(0);
+    if (!monitor) return;
+    Gdk::Rectangle area;
+    monitor->get_workarea(area);
+    // The main window at the left, the graph right of it with room for the
+    // frames a window manager adds; both at the height that centres the
+    // taller graph window. Where the two do not fit side by side the graph
+    // goes as far right as it can, behind the main window, which opens in
+    // front.
+    constexpr int kMargin = 16, kGap = 16;
+    int main_width = 0, main_height = 0, graph_width = 0, graph_height = 0;
+    main_window_->get_size(main_width, main_height);
+    graph_window_->get_default_size(graph_width, graph_height);
+    const int left = area.get_x() + kMargin;
+    const int top = area.get_y() + std::max(0, (area.get_height() - graph_height) / 2 - kMargin);
+    int graph_left = left + main_width + kGap;
+    graph_left = std::max(area.get_x(), std::min(graph_left, area.get_x() + area.get_width() - graph_width));
+    main_window_->move(left, top);
+    graph_window_->move(graph_left, top);
 }
 
 Application::~Application() {

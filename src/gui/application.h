@@ -22,6 +22,11 @@ public:
     Gtk::Window& Main() { return *main_window_; }
 
 private:
+    // Puts the graph window beside the main window, both on the monitor
+    // the main window opens on. Where the window system lets the program
+    // choose (X11); elsewhere the compositor places them.
+    void PlaceWindows();
+
     // First made, last gone: no dialog's job outlives it.
     BackgroundWork work_;
     std::unique_ptr<MainWindow> main_window_;

@@ -2,7 +2,8 @@
 
 #include <atk/atk.h>
 #include <gdk/gdkkeysyms.h>
-#include <gdkmm/general.h>
+#include <glibmm/fileutils.h>
+#include <glibmm/main.h>
 #include <gtkmm/messagedialog.h>
 
 #include "fit_dialog.h"
@@ -19,6 +20,9 @@ namespace korvanel::gui {
 
 namespace {
 constexpr int kPictureWidth = 1000, kPictureHeight = 700;
+// The strip below the plot, and where its phase controls begin at the
+// plot's first width.
+constexpr int kStripHeight = 55, kStripRightLeft = 800;
 
 struct StripLabel {
     const char* text;
@@ -41,18 +45,19 @@ constexpr StripControl kControls[] = {
 }  // namespace
 
 GraphWindow::GraphWindow(const ScalePositions& positions)
-    : white_("White Background"), more_("More..."), accelerators_(Gtk::AccelGroup::create()),
-      menu_(area_, accelerators_) {
+    : root_(Gtk::ORIENTATION_VERTICAL), strip_(Gtk::ORIENTATION_HORIZONTAL), white_("White Background"),
+      more_("More..."), accelerators_(Gtk::AccelGroup::create()), menu_(area_, accelerators_) {
     set_title("FrmLogGraph (design)");
-    set_type_hint(Gdk::WINDOW_TYPE_HINT_UTILITY);
-    set_position(Gtk::WIN_POS_CENTER);
-    set_default_size(1121, 755);
+    UseFixedLayoutStyle(*this);
+    set_default_size(kPictureWidth, kPictureHeight + kStripHeight);
     // The graph lives as long as the program: its window can be minimised
     // but not closed on its own.
     signal_delete_event().connect([](GdkEventAny*) { return true; });
     add(root_);
-    area_.set_size_request(kPictureWidth, kPictureHeight);
-    area_.signal_expose_event().connect(sigc::mem_fun(*this, &GraphWindow::OnExpose));
+    area_.set_size_request(400, 300);
+    area_.set_hexpand(true);
+    area_.set_vexpand(true);
+    area_.signal_draw().connect(sigc::mem_fun(*this, &GraphWindow::OnDraw));
     area_.add_events(Gdk::POINTER_MOTION_MASK | Gdk::LEAVE_NOTIFY_MASK | Gdk::BUTTON_PRESS_MASK |
                      Gdk::KEY_PRESS_MASK);
     area_.set_can_focus(true);
@@ -60,11 +65,24 @@ GraphWindow::GraphWindow(const ScalePositions& positions)
     area_.get_accessible()->set_name("Graph");
     atk_object_set_role(area_.get_accessible()->gobj(), ATK_ROLE_CHART);
     add_accel_group(accelerators_);
-    root_.put(area_, 0, 0);
+    root_.pack_start(area_, Gtk::PACK_EXPAND_WIDGET);
+    strip_right_.set_size_request(kPictureWidth - kStripRightLeft, kStripHeight);
+    strip_left_.set_size_request(-1, kStripHeight);
+    strip_.pack_start(strip_left_, Gtk::PACK_SHRINK);
+    strip_.pack_end(strip_right_, Gtk::PACK_SHRINK);
+    root_.pack_start(strip_, Gtk::PACK_SHRINK);
+    // Strip positions are given in window coordinates at the first size.
+    const auto put = [this](Gtk::Widget& w, int left, int top) {
+        if (left >= kStripRightLeft) {
+            strip_right_.put(w, left - kStripRightLeft, top - kPictureHeight);
+        } else {
+            strip_left_.put(w, left, top - kPictureHeight);
+        }
+    };
     for (const StripLabel& l : kLabels) {
         labels_.push_back(std::make_unique<Gtk::Label>(l.text));
-        ApplyWindowFont(*labels_.back());
-        root_.put(*labels_.back(), l.left, l.top);
+        labels_.back()->set_name("Lbl" + std::string(l.text));
+        put(*labels_.back(), l.left, l.top);
     }
     for (const StripControl& c : kControls) {
         const ScaleControlInfo& info = ScaleControls()[static_cast<std::size_t>(c.id)];
@@ -73,44 +91,83 @@ GraphWindow::GraphWindow(const ScalePositions& positions)
         UpDown& ud = *up_downs_.back();
         NameControl(ud, std::string(info.up_down));
         ud.set_size_request(23, 35);
-        root_.put(ud, c.ud_left, 720);
+        put(ud, c.ud_left, 720);
         TextField& field = fields_[static_cast<std::size_t>(c.id)];
         NameControl(field, std::string(info.field));
-        ApplyWindowFont(field);
         field.SetReadOnly();
         field.set_text(std::string(info.field));
         field.set_size_request(40, 23);
-        root_.put(field, c.field_left, c.field_top);
+        put(field, c.field_left, c.field_top);
     }
     white_.set_name("CbxWhiteBkgd");
-    ApplyWindowFont(white_);
     // As wide as its caption needs: nothing stands to its right.
     white_.set_size_request(-1, 19);
-    root_.put(white_, 520, 730);
+    put(white_, 520, 730);
     more_.set_name("ButtMore");
     // On the button, not on the plot, where a tooltip following the pointer
     // would cover the curves being read.
     more_.set_tooltip_text("The plot's menu; also right-click the plot");
-    ApplyWindowFont(more_);
     more_.set_size_request(64, 23);
-    root_.put(more_, 300, 728);
+    put(more_, 300, 728);
 
-    picture_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kPictureWidth, kPictureHeight);
-    cr_ = cairo_create(picture_);
-    canvas_ = std::make_unique<render::CairoCanvas>(cr_, render::kWindowCanvasOptions);
+    MakePicture(kPictureWidth, kPictureHeight, area_.get_scale_factor());
     scratch_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
     scratch_cr_ = cairo_create(scratch_);
     scratch_canvas_ = std::make_unique<render::CairoCanvas>(scratch_cr_);
-    show_all_children();
+    area_.signal_size_allocate().connect([this](Gtk::Allocation&) {
+        // After the layout pass, not inside it: a redraw sets texts and the
+        // window's width.
+        if (!resize_idle_.connected()) {
+            resize_idle_ = Glib::signal_idle().connect([this] {
+                PlotResized();
+                return false;
+            });
+        }
+    });
+    area_.property_scale_factor().signal_changed().connect([this] { PlotResized(); });
+    root_.show_all();
 }
 
 GraphWindow::~GraphWindow() {
+    resize_idle_.disconnect();
     scratch_canvas_.reset();
     cairo_destroy(scratch_cr_);
     cairo_surface_destroy(scratch_);
+    FreePicture();
+}
+
+void GraphWindow::FreePicture() {
     canvas_.reset();
-    cairo_destroy(cr_);
-    cairo_surface_destroy(picture_);
+    if (cr_ != nullptr) cairo_destroy(cr_);
+    if (picture_ != nullptr) cairo_surface_destroy(picture_);
+    cr_ = nullptr;
+    picture_ = nullptr;
+}
+
+bool GraphWindow::MakePicture(int width, int height, int scale) {
+    if (scale < 1) scale = 1;
+    if (picture_ != nullptr && width == picture_width_ && height == picture_height_ && scale == picture_scale_) {
+        return false;
+    }
+    FreePicture();
+    // One device pixel per screen pixel: at a scale of 2 a one-pixel line
+    // is two sharp device pixels and text is drawn at the screen's
+    // resolution, never a picture blown up.
+    picture_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width * scale, height * scale);
+    cairo_surface_set_device_scale(picture_, scale, scale);
+    cr_ = cairo_create(picture_);
+    canvas_ = std::make_unique<render::CairoCanvas>(cr_, render::kWindowCanvasOptions);
+    picture_width_ = width;
+    picture_height_ = height;
+    picture_scale_ = scale;
+    return true;
+}
+
+void GraphWindow::PlotResized() {
+    const int width = std::max(1, area_.get_allocated_width()), height = std::max(1, area_.get_allocated_height());
+    if (!MakePicture(width, height, area_.get_scale_factor())) return;
+    // PENDING-SURFACE if (form_ != nullptr) form_->SetSurfaceSize(width, height);
+    area_.queue_draw();
 }
 
 void GraphWindow::Connect(GraphForm& form) {
@@ -177,23 +234,22 @@ void GraphWindow::EndDrawing() {
     area_.queue_draw();
 }
 
-bool GraphWindow::OnExpose(GdkEventExpose* event) {
-    cairo_t* cr = gdk_cairo_create(area_.get_window()->gobj());
-    gdk_cairo_region(cr, event->region);
-    cairo_clip(cr);
+bool GraphWindow::OnDraw(const Cairo::RefPtr<Cairo::Context>& context) {
+    cairo_t* cr = context->cobj();
+    cairo_save(cr);
     cairo_set_source_surface(cr, picture_, 0, 0);
     cairo_paint(cr);
     if (form_) {
         render::CairoCanvas overlay(cr);
         form_->DrawCursorOverlay(overlay);
     }
-    cairo_destroy(cr);
+    cairo_restore(cr);
     return true;
 }
 
 bool GraphWindow::OnButtonPress(GdkEventButton* event) {
     area_.grab_focus();
-    if (event->type == GDK_BUTTON_PRESS && event->button == 3) menu_.Popup(event->button, event->time);
+    if (event->type == GDK_BUTTON_PRESS && event->button == 3) menu_.Popup(event);
     return true;
 }
 
@@ -202,13 +258,13 @@ bool GraphWindow::OnKeyPress(GdkEventKey* event) {
         guint key;
         CursorKey cursor;
     } kKeys[] = {
-        {GDK_Left, CursorKey::Left},         {GDK_KP_Left, CursorKey::Left},
-        {GDK_Right, CursorKey::Right},       {GDK_KP_Right, CursorKey::Right},
-        {GDK_Page_Up, CursorKey::PageUp},    {GDK_KP_Page_Up, CursorKey::PageUp},
-        {GDK_Page_Down, CursorKey::PageDown}, {GDK_KP_Page_Down, CursorKey::PageDown},
-        {GDK_Home, CursorKey::Home},         {GDK_KP_Home, CursorKey::Home},
-        {GDK_End, CursorKey::End},           {GDK_KP_End, CursorKey::End},
-        {GDK_Escape, CursorKey::Escape},
+        {GDK_KEY_Left, CursorKey::Left},         {GDK_KEY_KP_Left, CursorKey::Left},
+        {GDK_KEY_Right, CursorKey::Right},       {GDK_KEY_KP_Right, CursorKey::Right},
+        {GDK_KEY_Page_Up, CursorKey::PageUp},    {GDK_KEY_KP_Page_Up, CursorKey::PageUp},
+        {GDK_KEY_Page_Down, CursorKey::PageDown}, {GDK_KEY_KP_Page_Down, CursorKey::PageDown},
+        {GDK_KEY_Home, CursorKey::Home},         {GDK_KEY_KP_Home, CursorKey::Home},
+        {GDK_KEY_End, CursorKey::End},           {GDK_KEY_KP_End, CursorKey::End},
+        {GDK_KEY_Escape, CursorKey::Escape},
     };
     if (event->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK)) return false;
     for (const auto& k : kKeys) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cairo.h>
+#include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/checkbutton.h>
 #include <gtkmm/drawingarea.h>
@@ -19,10 +20,12 @@
 
 namespace korvanel::gui {
 
-// The graph window: a 1000 x 700 picture kept offscreen, so it survives being
-// covered or minimised, and the strip of scale controls below it. The cursor
-// and its readout are drawn over the picture on screen only, so a cursor move
-// repaints two small areas and redraws no trace.
+// The graph window: the plot's picture kept offscreen at the screen's own
+// resolution, so it survives being covered or minimised, and the strip of
+// scale controls below it. The plot is 1000 x 700 at first and grows and
+// shrinks with the window. The cursor and its readout are drawn over the
+// picture on screen only, so a cursor move repaints two small areas and
+// redraws no trace.
 class GraphWindow : public Gtk::Window, public GraphView {
 public:
     explicit GraphWindow(const ScalePositions& positions);
@@ -56,14 +59,27 @@ public:
     void RunToleranceDialog(ToleranceSession& session) override;
 
 private:
-    bool OnExpose(GdkEventExpose* event);
+    bool OnDraw(const Cairo::RefPtr<Cairo::Context>& cr);
     bool OnButtonPress(GdkEventButton* event);
     bool OnKeyPress(GdkEventKey* event);
     void Invalidate(const PixelArea& area);
+    // Makes the offscreen picture `width` x `height` logical pixels at the
+    // plot's scale factor; true when it had to be made anew.
+    bool MakePicture(int width, int height, int scale);
+    void FreePicture();
+    // The plot's size or the screen's scale changed: a picture to match,
+    // drawn again by the form.
+    void PlotResized();
 
     GraphForm* form_ = nullptr;
-    Gtk::Fixed root_;
+    Gtk::Box root_;
     Gtk::DrawingArea area_;
+    // The strip's left part stays under the plot's left edge, its phase
+    // controls under the phase scale on the right.
+    Gtk::Box strip_;
+    Gtk::Fixed strip_left_, strip_right_;
+    int picture_width_ = 0, picture_height_ = 0, picture_scale_ = 0;
+    sigc::connection resize_idle_;
     std::vector<std::unique_ptr<Gtk::Label>> labels_;
     std::vector<std::unique_ptr<UpDown>> up_downs_;
     std::array<TextField, kScaleControlCount> fields_;

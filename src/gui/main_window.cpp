@@ -1,10 +1,11 @@
 #include "main_window.h"
 
-#include <gtkmm/colorselection.h>
+#include <glibmm/fileutils.h>
+#include <glibmm/main.h>
+#include <glibmm/miscutils.h>
+#include <gtkmm/colorchooserdialog.h>
 #include <gtkmm/filechooserdialog.h>
-#include <gtkmm/main.h>
 #include <gtkmm/messagedialog.h>
-#include <gtkmm/stock.h>
 
 #include "core/form/memory_fields.h"
 #include "core/text/display_text.h"
@@ -14,23 +15,26 @@ namespace korvanel::gui {
 
 namespace {
 constexpr int kClientWidth = 378, kClientHeight = 688;
-const Gdk::Color kSilver("#C0C0C0");
 }  // namespace
 
 MainWindow::MainWindow() {
     set_resizable(false);
-    set_position(Gtk::WIN_POS_CENTER);
+    UseFixedLayoutStyle(*this);
     root_.set_size_request(kClientWidth, kClientHeight);
     add(root_);
-    ApplyWindowFont(*this);
 
     for (std::size_t i = 0; i < Groups().size(); ++i) {
         GroupBox& g = groups_[i];
         const GroupLayout& layout = Groups()[i];
-        g.background.modify_bg(Gtk::STATE_NORMAL, kSilver);
+        g.background.get_style_context()->add_class("korvanel-group");
         g.background.set_size_request(layout.rect.width, layout.rect.height);
         g.frame.set_label(std::string(layout.caption));
-        ApplyWindowFont(*g.frame.get_label_widget());
+        // Named for the layout's tests.
+        const std::string number = std::to_string(i + 1);
+        g.background.set_name("Group" + number);
+        g.client.set_name("GroupClient" + number);
+        g.frame.get_label_widget()->set_name("GroupCaption" + number);
+        g.frame.get_label_widget()->set_margin_start(5);
         g.frame.add(g.client);
         g.background.add(g.frame);
         root_.put(g.background, layout.rect.left, layout.rect.top);
@@ -38,7 +42,6 @@ MainWindow::MainWindow() {
     for (const LabelLayout& l : Labels()) {
         labels_.push_back(std::make_unique<Gtk::Label>(std::string(l.text)));
         Gtk::Label& label = *labels_.back();
-        ApplyWindowFont(label);
         label.set_name("Lbl" + std::string(l.text));
         Put(label, l.group, {l.left, l.top + 4, -1, -1});
     }
@@ -46,7 +49,6 @@ MainWindow::MainWindow() {
         TextField& field = inputs_[static_cast<std::size_t>(in.field)];
         const InputFieldInfo& info = Info(in.field);
         NameControl(field, std::string(info.control));
-        ApplyWindowFont(field);
         if (!info.hint.empty()) field.set_tooltip_text(std::string(info.hint));
         field.set_text(PlaceholderText(in.field));
         Put(field, in.group, in.rect);
@@ -54,7 +56,6 @@ MainWindow::MainWindow() {
     for (const DerivedLayout& d : DerivedLayouts()) {
         TextField& field = derived_[static_cast<std::size_t>(d.field)];
         NameControl(field, std::string(Info(d.field).control));
-        ApplyWindowFont(field);
         field.SetReadOnly();
         field.set_text(std::string(Info(d.field).control));
         Put(field, d.group, d.rect);
@@ -63,7 +64,6 @@ MainWindow::MainWindow() {
         ranges_.push_back(std::make_unique<Gtk::RadioButton>(range_group_, std::string(kRanges[i].caption)));
         Gtk::RadioButton& rb = *ranges_.back();
         rb.set_name("RbRange" + std::to_string(i + 1));
-        ApplyWindowFont(rb);
         rb.set_size_request(-1, 22);
         Put(rb, GroupId::Frequencies, {6, kRadioTops[i], -1, 22});
     }
@@ -72,12 +72,10 @@ MainWindow::MainWindow() {
         checks_.push_back(std::make_unique<Gtk::CheckButton>(std::string(c.caption)));
         Gtk::CheckButton& cb = *checks_.back();
         cb.set_name(std::string(c.control));
-        ApplyWindowFont(cb);
         Put(cb, c.group, {31, c.top, -1, 22});
         if (c.slot >= 0) {
-            Gtk::EventBox& swatch = swatches_[static_cast<std::size_t>(c.slot)];
+            Swatch& swatch = swatches_[static_cast<std::size_t>(c.slot)];
             NameControl(swatch, "LblSelColor" + std::to_string(c.slot + 1));
-            swatch.modify_bg(Gtk::STATE_NORMAL, Gdk::Color("#00FF00"));
             Put(swatch, c.group, {8, c.top + 6, 15, 10});
         }
     }
@@ -90,22 +88,22 @@ MainWindow::MainWindow() {
     show_all_children();
 }
 
-Gtk::Fixed& MainWindow::Place(GroupId group) {
-    return group == GroupId::None ? root_ : groups_[static_cast<std::size_t>(group)].client;
-}
-
 void MainWindow::Put(Gtk::Widget& w, GroupId group, const Rect& r) {
     if (r.width > 0) w.set_size_request(r.width, r.height);
     // A control may reach a pixel above the client area; GTK's fixed
     // container takes only positions from 0 on.
-    Place(group).put(w, r.left, r.top < 0 ? 0 : r.top);
+    const int top = r.top < 0 ? 0 : r.top;
+    if (group == GroupId::None) {
+        root_.put(w, r.left, top);
+    } else {
+        groups_[static_cast<std::size_t>(group)].client.put(w, r.left, top);
+    }
 }
 
 Gtk::Button& MainWindow::MakeButton(const char* name, const char* caption, const Rect& r) {
     buttons_.push_back(std::make_unique<Gtk::Button>(caption));
     Gtk::Button& b = *buttons_.back();
     b.set_name(name);
-    ApplyWindowFont(b);
     Put(b, GroupId::None, r);
     return b;
 }
@@ -151,10 +149,7 @@ void MainWindow::Connect(MainForm& form) {
         if (c.slot >= 0) {
             const auto slot = static_cast<std::size_t>(c.slot);
             cb->signal_toggled().connect([this, cb, slot] { form_->CbxShowChange(slot, cb->get_active()); });
-            swatches_[slot].signal_button_press_event().connect([this, slot](GdkEventButton* e) {
-                if (e->type == GDK_BUTTON_PRESS && e->button == 1) form_->LblSelColorClick(slot);
-                return true;
-            });
+            swatches_[slot].on_click = [this, slot] { form_->LblSelColorClick(slot); };
         } else if (c.control == "CbxUseCompensator") {
             cb->signal_toggled().connect([this, cb] { form_->CbxUseCompensatorChange(cb->get_active()); });
         } else if (c.control == "CbxUseLowUp") {
@@ -179,7 +174,7 @@ void MainWindow::SetDerivedText(DerivedField f, const std::string& text) {
 }
 
 void MainWindow::SetSwatchColor(std::size_t slot, Color color) {
-    swatches_[slot].modify_bg(Gtk::STATE_NORMAL, ToGdk(color));
+    swatches_[slot].SetColor(color);
 }
 
 void MainWindow::SetTimerEnabled(bool enabled) {
@@ -196,27 +191,27 @@ void MainWindow::ShowError(const std::string& message) {
 }
 
 bool MainWindow::ChooseColor(Color initial, Color& chosen) {
-    Gtk::ColorSelectionDialog dialog("Select Color");
-    dialog.set_transient_for(*this);
-    dialog.get_color_selection()->set_current_color(ToGdk(initial));
+    Gtk::ColorChooserDialog dialog("Select Color", *this);
+    dialog.set_use_alpha(false);
+    dialog.set_rgba(ToRgba(initial));
     if (dialog.run() != Gtk::RESPONSE_OK) return false;
-    chosen = FromGdk(dialog.get_color_selection()->get_current_color());
+    chosen = FromRgba(dialog.get_rgba());
     return true;
 }
 
 namespace {
 void AddParameterFilter(Gtk::FileChooser& chooser) {
-    Gtk::FileFilter filter;
-    filter.set_name("Parameter files");
-    filter.add_pattern("*.param");
+    Glib::RefPtr<Gtk::FileFilter> filter = Gtk::FileFilter::create();
+    filter->set_name("Parameter files");
+    filter->add_pattern("*.param");
     chooser.add_filter(filter);
 }
 }  // namespace
 
 bool MainWindow::ChooseFileToOpen(const std::string& folder, std::string& path) {
     Gtk::FileChooserDialog dialog(*this, "Open", Gtk::FILE_CHOOSER_ACTION_OPEN);
-    dialog.add_button(Gtk::Stock::CANCEL, Gtk::RESPONSE_CANCEL);
-    dialog.add_button(Gtk::Stock::OPEN, Gtk::RESPONSE_OK);
+    dialog.add_button("_Cancel", Gtk::RESPONSE_CANCEL);
+    dialog.add_button("_Open", Gtk::RESPONSE_OK);
     dialog.set_default_response(Gtk::RESPONSE_OK);
     dialog.set_current_folder(folder);
     AddParameterFilter(dialog);
@@ -227,8 +222,8 @@ bool MainWindow::ChooseFileToOpen(const std::string& folder, std::string& path) 
 
 bool MainWindow::ChooseFileToSave(std::string& path) {
     Gtk::FileChooserDialog dialog(*this, "Save parameters as: ", Gtk::FILE_CHOOSER_ACTION_SAVE);
-    dialog.add_button(Gtk::Stock::CANCEL, Gtk::RESPONSE_CANCEL);
-    dialog.add_button(Gtk::Stock::SAVE, Gtk::RESPONSE_OK);
+    dialog.add_button("_Cancel", Gtk::RESPONSE_CANCEL);
+    dialog.add_button("_Save", Gtk::RESPONSE_OK);
     dialog.set_default_response(Gtk::RESPONSE_OK);
     dialog.set_do_overwrite_confirmation(true);
     dialog.set_current_folder(Glib::get_current_dir());
@@ -260,7 +255,8 @@ void MainWindow::SetNetworkSwitches(bool compensator, bool low_up) {
 }
 
 void MainWindow::ProcessPendingEvents() {
-    while (Gtk::Main::events_pending()) Gtk::Main::iteration(false);
+    const Glib::RefPtr<Glib::MainContext> context = Glib::MainContext::get_default();
+    while (context->pending()) context->iteration(false);
 }
 
 }  // namespace korvanel::gui

@@ -5,6 +5,7 @@
 #include <gtkmm/fixed.h>
 #include <gtkmm/frame.h>
 #include <gtkmm/label.h>
+#include <gtkmm/layout.h>
 #include <gtkmm/radiobutton.h>
 #include <gtkmm/window.h>
 
@@ -14,6 +15,7 @@
 
 #include "core/form/main_form.h"
 #include "main_layout.h"
+#include "swatch.h"
 #include "text_field.h"
 
 namespace korvanel::gui {
@@ -42,12 +44,14 @@ public:
     void SetNetworkSwitches(bool compensator, bool low_up) override;
 
 private:
+    // A group's contents sit on a layout, not a fixed container: a control
+    // that reaches past the group's edge is cut off there instead of
+    // widening the group.
     struct GroupBox {
         Gtk::EventBox background;
         Gtk::Frame frame;
-        Gtk::Fixed client;
+        Gtk::Layout client;
     };
-    Gtk::Fixed& Place(GroupId group);
     void Put(Gtk::Widget& w, GroupId group, const Rect& r);
     Gtk::Button& MakeButton(const char* name, const char* caption, const Rect& r);
     void LabelFields();
@@ -61,7 +65,7 @@ private:
     Gtk::RadioButtonGroup range_group_;
     std::vector<std::unique_ptr<Gtk::RadioButton>> ranges_;
     std::vector<std::unique_ptr<Gtk::CheckButton>> checks_;
-    std::array<Gtk::EventBox, kCurveCount> swatches_;
+    std::array<Swatch, kCurveCount> swatches_;
     std::vector<std::unique_ptr<Gtk::Button>> buttons_;
     Gtk::Button *recalculate_ = nullptr, *open_ = nullptr, *save_as_ = nullptr, *defaults_ = nullptr,
                 *default_colors_ = nullptr;

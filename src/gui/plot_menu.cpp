@@ -1,31 +1,28 @@
 #include "plot_menu.h"
 
 #include <gdk/gdkkeysyms.h>
-#include <gdkmm/screen.h>
 #include <gtkmm/separatormenuitem.h>
-
-#include <algorithm>
 
 namespace korvanel::gui {
 
 PlotMenu::PlotMenu(Gtk::Widget& plot, const Glib::RefPtr<Gtk::AccelGroup>& accelerators) {
     menu_.set_accel_group(accelerators);
-    save_picture_ = &Add("Save Picture As...", GDK_s, Gdk::CONTROL_MASK, accelerators);
-    export_curves_ = &Add("Export Curves As...", GDK_e, Gdk::CONTROL_MASK, accelerators);
-    export_netlist_ = &Add("Export Netlist...", GDK_e, Gdk::CONTROL_MASK | Gdk::SHIFT_MASK, accelerators);
-    hold_ = &Add("Hold as Reference", GDK_h, Gdk::CONTROL_MASK, accelerators);
-    clear_ = &Add("Clear Reference", GDK_h, Gdk::CONTROL_MASK | Gdk::SHIFT_MASK, accelerators);
+    save_picture_ = &Add("Save Picture As...", GDK_KEY_s, Gdk::CONTROL_MASK, accelerators);
+    export_curves_ = &Add("Export Curves As...", GDK_KEY_e, Gdk::CONTROL_MASK, accelerators);
+    export_netlist_ = &Add("Export Netlist...", GDK_KEY_e, Gdk::CONTROL_MASK | Gdk::SHIFT_MASK, accelerators);
+    hold_ = &Add("Hold as Reference", GDK_KEY_h, Gdk::CONTROL_MASK, accelerators);
+    clear_ = &Add("Clear Reference", GDK_KEY_h, Gdk::CONTROL_MASK | Gdk::SHIFT_MASK, accelerators);
     menu_.append(*Gtk::manage(new Gtk::SeparatorMenuItem()));
-    load_ = &Add("Load Measurement...", GDK_l, Gdk::CONTROL_MASK, accelerators);
+    load_ = &Add("Load Measurement...", GDK_KEY_l, Gdk::CONTROL_MASK, accelerators);
     remove_ = &Add("Remove Measurements", 0, Gdk::ModifierType(0), accelerators);
-    fit_ = &Add("Fit Driver to Measurement...", GDK_f, Gdk::CONTROL_MASK, accelerators);
+    fit_ = &Add("Fit Driver to Measurement...", GDK_KEY_f, Gdk::CONTROL_MASK, accelerators);
     menu_.append(*Gtk::manage(new Gtk::SeparatorMenuItem()));
-    optimize_ = &Add("Optimize Networks...", GDK_t, Gdk::CONTROL_MASK, accelerators);
+    optimize_ = &Add("Optimize Networks...", GDK_KEY_t, Gdk::CONTROL_MASK, accelerators);
     menu_.append(*Gtk::manage(new Gtk::SeparatorMenuItem()));
-    limits_ = &Add("Limits...", GDK_m, Gdk::CONTROL_MASK, accelerators);
-    drivers_ = &Add("Drivers...", GDK_d, Gdk::CONTROL_MASK, accelerators);
-    step_value_ = &Add("Step Value...", GDK_k, Gdk::CONTROL_MASK, accelerators);
-    tolerances_ = &Add("Tolerances...", GDK_t, Gdk::CONTROL_MASK | Gdk::SHIFT_MASK, accelerators);
+    limits_ = &Add("Limits...", GDK_KEY_m, Gdk::CONTROL_MASK, accelerators);
+    drivers_ = &Add("Drivers...", GDK_KEY_d, Gdk::CONTROL_MASK, accelerators);
+    step_value_ = &Add("Step Value...", GDK_KEY_k, Gdk::CONTROL_MASK, accelerators);
+    tolerances_ = &Add("Tolerances...", GDK_KEY_t, Gdk::CONTROL_MASK | Gdk::SHIFT_MASK, accelerators);
     clear_variation_ = &Add("Clear Variation", 0, Gdk::ModifierType(0), accelerators);
     // Max SPL, Max Input and group delay, each a check item of its own,
     // apart from the twelve curves of the main window.
@@ -93,37 +90,18 @@ void PlotMenu::SetEnabled(const GraphCommands& c) {
     extras_[static_cast<std::size_t>(ExtraCurve::GroupDelay)]->set_sensitive(c.have_curves);
 }
 
-void PlotMenu::Popup(guint button, guint32 time) { menu_.popup(button, time); }
+void PlotMenu::Popup(const GdkEventButton* event) {
+    menu_.popup_at_pointer(reinterpret_cast<const GdkEvent*>(event));
+}
 
 void PlotMenu::PopupBelow(Gtk::Widget& anchor) {
-    menu_.popup(
-        [this, &anchor](int& x, int& y, bool& push_in) {
-            int ox = 0, oy = 0;
-            anchor.get_window()->get_origin(ox, oy);
-            const Gtk::Allocation a = anchor.get_allocation();
-            // A widget without a window of its own has its allocation in its
-            // parent's window.
-            const bool own_window = anchor.get_has_window();
-            x = ox + (own_window ? 0 : a.get_x());
-            const int top = oy + (own_window ? 0 : a.get_y());
-            const int bottom = top + a.get_height();
-            const Glib::RefPtr<Gdk::Screen> screen = anchor.get_screen();
-            const int monitor_number = screen->get_monitor_at_window(anchor.get_window());
-            Gdk::Rectangle monitor;
-            screen->get_monitor_geometry(monitor_number, monitor);
-            menu_.set_monitor(monitor_number);
-            // Above the anchor where it does not fit below, so that it opens
-            // whole near the bottom of the screen; when it fits on neither
-            // side, on the side with more room. Not pushed in: GTK would
-            // move it up and scroll it, leaving blank space and arrows.
-            const int height = menu_.size_request().height;
-            const int room_below = monitor.get_y() + monitor.get_height() - bottom;
-            const int room_above = top - monitor.get_y();
-            const bool below = height <= room_below || room_below >= room_above;
-            y = below ? bottom : std::max(monitor.get_y(), top - height);
-            push_in = false;
-        },
-        0, gtk_get_current_event_time());
+    // Flipped above the anchor where it does not fit below, so that it opens
+    // whole near the bottom of the screen, never pushed up over the anchor
+    // and scrolled; slid sideways to stay on the monitor.
+    menu_.property_anchor_hints() = Gdk::ANCHOR_FLIP_Y | Gdk::ANCHOR_SLIDE_X;
+    GdkEvent* trigger = gtk_get_current_event();
+    menu_.popup_at_widget(&anchor, Gdk::GRAVITY_SOUTH_WEST, Gdk::GRAVITY_NORTH_WEST, trigger);
+    if (trigger != nullptr) gdk_event_free(trigger);
 }
 
 }  // namespace korvanel::gui

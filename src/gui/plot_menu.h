@@ -30,10 +30,10 @@ public:
     // "Export Netlist...": the design as an ngspice deck or a subcircuit library.
     void ConnectExportNetlist(const std::function<void()>& command);
     void SetEnabled(const GraphCommands& commands);
-    // At the pointer for a mouse button; below `anchor` for the keyboard or
-    // a button (button 0), or above it where the menu does not fit below on
-    // the anchor's monitor.
-    void Popup(guint button, guint32 time);
+    // At the pointer, for the mouse button press `event`.
+    void Popup(const GdkEventButton* event);
+    // Below `anchor`, for the keyboard or a button, or above it where the
+    // menu does not fit below on the anchor's monitor.
     void PopupBelow(Gtk::Widget& anchor);
 
 private:

@@ -2,7 +2,9 @@
 
 namespace korvanel::gui {
 
-TextField::TextField() = default;
+// The layout gives every field its width; GTK 3 would otherwise ask for
+// room for about twenty characters, wider than any of the boxes.
+TextField::TextField() { set_width_chars(1); }
 
 void TextField::SetChangeHandler(std::function<void(const std::string&)> handler) {
     reported_ = get_text();

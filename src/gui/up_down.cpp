@@ -5,9 +5,13 @@
 namespace korvanel::gui {
 
 UpDown::UpDown(int min, int max, int increment, int position)
-    : up_arrow_(Gtk::ARROW_UP, Gtk::SHADOW_NONE),
-      down_arrow_(Gtk::ARROW_DOWN, Gtk::SHADOW_NONE),
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
       min_(min), max_(max), increment_(increment), position_(static_cast<std::int16_t>(position)) {
+    // The theme's own arrows, at the size of the small buttons.
+    up_arrow_.set_from_icon_name("pan-up-symbolic", Gtk::ICON_SIZE_MENU);
+    down_arrow_.set_from_icon_name("pan-down-symbolic", Gtk::ICON_SIZE_MENU);
+    up_arrow_.set_pixel_size(8);
+    down_arrow_.set_pixel_size(8);
     up_.add(up_arrow_);
     down_.add(down_arrow_);
     up_.set_focus_on_click(false);

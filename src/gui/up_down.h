@@ -1,7 +1,7 @@
 #pragma once
-#include <gtkmm/arrow.h>
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
+#include <gtkmm/image.h>
 
 #include <cstdint>
 #include <functional>
@@ -11,7 +11,7 @@ namespace korvanel::gui {
 // A vertical pair of arrow buttons holding a 16-bit position between Min and
 // Max, moved by Increment, without wrapping. A position set from outside is
 // kept as it is, even beyond the range.
-class UpDown : public Gtk::VBox {
+class UpDown : public Gtk::Box {
 public:
     UpDown(int min, int max, int increment, int position);
     std::int16_t Position() const { return position_; }
@@ -23,7 +23,7 @@ private:
     void Step(int direction);
 
     Gtk::Button up_, down_;
-    Gtk::Arrow up_arrow_, down_arrow_;
+    Gtk::Image up_arrow_, down_arrow_;
     int min_, max_, increment_;
     std::int16_t position_;
 };

@@ -28,17 +28,22 @@ constexpr const char* kStyleSheet = R"css(
 }
 .korvanel-fixed { background-color: #DCDAD5; }
 .korvanel-fixed .korvanel-group { background-color: #C0C0C0; }
+/* The caption stands in the frame's top line, which runs through its
+   middle: drawn as an inset shadow so that the contents start right under
+   the caption, and hidden behind the caption's own background. */
 .korvanel-fixed frame > border {
-    border: 1px solid #8E8E8A;
+    border-style: solid;
+    border-color: #8E8E8A;
+    border-width: 0 1px 1px 1px;
     border-radius: 0;
-    padding: 0;
-    box-shadow: none;
+    padding: 0 1px 1px 1px;
+    box-shadow: inset 0 1px #8E8E8A;
 }
-.korvanel-fixed frame > label { padding: 0; margin: 0 2px; }
+.korvanel-fixed frame > label { padding: 0; margin: 0; background-color: #C0C0C0; }
 .korvanel-fixed entry {
     min-height: 0;
     min-width: 0;
-    padding: 0 3px;
+    padding: 0 2px;
     margin: 0;
     border: 1px solid #8E8E8A;
     border-radius: 0;
@@ -68,26 +73,23 @@ constexpr const char* kStyleSheet = R"css(
 .korvanel-fixed button:focus { border-color: #3465A4; }
 .korvanel-fixed checkbutton, .korvanel-fixed radiobutton {
     min-height: 0;
-    padding: 0;
+    padding: 4px 2px 3px 0;
     margin: 0;
-    border-spacing: 4px;
     background: none;
 }
 .korvanel-fixed check, .korvanel-fixed radio {
-    min-width: 13px;
-    min-height: 13px;
-    margin: 0 4px 0 0;
+    min-width: 11px;
+    min-height: 11px;
+    margin: 0 6px 0 2px;
     padding: 0;
     border: 1px solid #6E6E6A;
     background-color: #FFFFFF;
     background-image: none;
     box-shadow: none;
     color: #000000;
-    -gtk-icon-source: none;
 }
 .korvanel-fixed radio { border-radius: 50%; }
-.korvanel-fixed check:checked { -gtk-icon-source: -gtk-icontheme("object-select-symbolic"); }
-.korvanel-fixed radio:checked { -gtk-icon-source: -gtk-icontheme("radio-checked-symbolic"); }
+.korvanel-fixed checkbutton label, .korvanel-fixed radiobutton label { margin: 0; padding: 0; }
 .korvanel-fixed check:disabled, .korvanel-fixed radio:disabled { background-color: #EEEEEE; }
 .korvanel-fixed label:disabled { color: #555555; }
 .korvanel-fixed tooltip, .korvanel-fixed tooltip * { color: #FFFFFF; }
@@ -100,7 +102,13 @@ void InstallStyleSheet() {
     if (installed) return;
     installed = true;
     Glib::RefPtr<Gtk::CssProvider> provider = Gtk::CssProvider::create();
-    provider->load_from_data(kStyleSheet);
+    try {
+        provider->load_from_data(kStyleSheet);
+    } catch (const Glib::Error& e) {
+        // Only the looks suffer: the windows still work in the theme's style.
+        g_warning("korvanel: the style sheet was refused: %s", e.what().c_str());
+        return;
+    }
     Gtk::StyleContext::add_provider_for_screen(Gdk::Screen::get_default(), provider,
                                                GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
 }

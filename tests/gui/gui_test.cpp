@@ -2,14 +2,19 @@
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
+#include <gdkmm/display.h>
+#include <gdkmm/monitor.h>
+#include <glibmm/main.h>
+#include <gtkmm/application.h>
 #include <gtkmm/box.h>
 #include <gtkmm/drawingarea.h>
-#include <gtkmm/main.h>
 #include <gtkmm/menu.h>
 #include <gtkmm/radiobutton.h>
 
 #include <cstring>
-
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,12 +23,14 @@
 #include "gui/plot_menu.h"
 #include "gui/text_field.h"
 #include "gui/up_down.h"
+#include "gui/widget_style.h"
 
 namespace korvanel::gui {
 namespace {
 
 void Flush() {
-    while (Gtk::Main::events_pending()) Gtk::Main::iteration(false);
+    const Glib::RefPtr<Glib::MainContext> context = Glib::MainContext::get_default();
+    while (context->pending()) context->iteration(false);
 }
 
 Gtk::Widget* FindByName(Gtk::Widget& root, const std::string& name) {
@@ -67,10 +74,12 @@ void PressKey(Gtk::Widget& w, guint keyval, const char* text) {
     ev->key.string = g_strdup(text);
     GdkKeymapKey* keys = nullptr;
     gint n = 0;
-    if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_default(), keyval, &keys, &n) && n > 0) {
+    GdkDisplay* display = gdk_display_get_default();
+    if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(display), keyval, &keys, &n) && n > 0) {
         ev->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
     }
     g_free(keys);
+    gdk_event_set_device(ev, gdk_seat_get_keyboard(gdk_display_get_default_seat(display)));
     gtk_widget_event(w.gobj(), ev);
     gdk_event_free(ev);
     Flush();
@@ -92,11 +101,11 @@ TEST(TextFieldTest, ReportsEveryNewTextOnceAndNothingElse) {
     // not GTK's transient empty text.
     field.grab_focus();
     field.select_region(0, -1);
-    PressKey(field, GDK_5, "5");
+    PressKey(field, GDK_KEY_5, "5");
     EXPECT_EQ(seen, (std::vector<std::string>{"466", "5"}));
-    PressKey(field, GDK_0, "0");
+    PressKey(field, GDK_KEY_0, "0");
     EXPECT_EQ(seen, (std::vector<std::string>{"466", "5", "50"}));
-    PressKey(field, GDK_BackSpace, "");
+    PressKey(field, GDK_KEY_BackSpace, "");
     EXPECT_EQ(seen, (std::vector<std::string>{"466", "5", "50", "5"}));
 }
 
@@ -185,6 +194,67 @@ TEST_F(MainWindowTest, AccessibleNamesAndLabels) {
     EXPECT_EQ(AccessibleName(W("LblSelColor10")), "LblSelColor10");
 }
 
+// Every named control, in the order the window holds them, where the layout
+// table of the window puts it: position in the window and size, in logical
+// pixels. A name used twice ("LblkOhm") is matched in order.
+struct Placed {
+    std::string name;
+    int x, y, width, height;
+};
+std::vector<Placed> ReadLayout(const std::string& file) {
+    std::ifstream in(std::string(KORVANEL_GUI_TEST_DATA) + "/" + file);
+    std::vector<Placed> rows;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        Placed p;
+        fields >> p.x >> p.y >> p.width >> p.height >> std::ws;
+        std::getline(fields, p.name);
+        if (!p.name.empty()) rows.push_back(p);
+    }
+    return rows;
+}
+void CollectNamed(Gtk::Widget& w, Gtk::Window& top, std::map<std::string, std::vector<Placed>>& out) {
+    int x = -1, y = -1;
+    w.translate_coordinates(top, 0, 0, x, y);
+    out[w.get_name()].push_back({w.get_name(), x, y, w.get_allocated_width(), w.get_allocated_height()});
+    if (auto* c = dynamic_cast<Gtk::Container*>(&w)) {
+        for (Gtk::Widget* child : c->get_children()) CollectNamed(*child, top, out);
+    }
+}
+void ExpectLayout(Gtk::Window& window, const std::string& file) {
+    const std::vector<Placed> want = ReadLayout(file);
+    ASSERT_GT(want.size(), 10u) << file;
+    std::map<std::string, std::vector<Placed>> have;
+    CollectNamed(window, window, have);
+    std::map<std::string, std::size_t> seen;
+    for (const Placed& p : want) {
+        const std::size_t k = seen[p.name]++;
+        const auto it = have.find(p.name);
+        if (it == have.end() || k >= it->second.size()) {
+            ADD_FAILURE() << "no widget named " << p.name;
+            continue;
+        }
+        const Placed& got = it->second[k];
+        EXPECT_TRUE(got.x == p.x && got.y == p.y && got.width == p.width && got.height == p.height)
+            << p.name << " #" << k << ": at " << got.x << "," << got.y << " size " << got.width << "x" << got.height
+            << ", want " << p.x << "," << p.y << " size " << p.width << "x" << p.height;
+    }
+}
+
+TEST_F(MainWindowTest, EveryControlWhereTheLayoutPutsIt) { ExpectLayout(window_, "main_window_layout.txt"); }
+
+TEST(GraphWindowTest, EveryControlWhereTheLayoutPutsIt) {
+    GraphWindow window(kDefaultScalePositions);
+    window.show();
+    Flush();
+    int w = 0, h = 0;
+    window.get_size(w, h);
+    EXPECT_EQ(w, 1000);
+    EXPECT_EQ(h, 755);
+    ExpectLayout(window, "graph_window_layout.txt");
+}
+
 TEST(GraphWindowTest, TheMenuHintIsOnMoreNotOverThePlot) {
     GraphWindow window(kDefaultScalePositions);
     Gtk::Widget* more = FindByName(window, "ButtMore");
@@ -211,7 +281,7 @@ Gtk::Window* OpenMenuWindow(Gtk::Menu*& menu) {
 // scrolled.
 TEST(PlotMenuTest, OpensBelowTheAnchorOrAboveWhereItDoesNotFitBelow) {
     Gtk::Window window;
-    Gtk::VBox box;
+    Gtk::Box box(Gtk::ORIENTATION_VERTICAL);
     Gtk::DrawingArea plot;
     Gtk::Button more("More...");
     plot.set_size_request(100, 20);
@@ -220,7 +290,9 @@ TEST(PlotMenuTest, OpensBelowTheAnchorOrAboveWhereItDoesNotFitBelow) {
     window.add(box);
     const Glib::RefPtr<Gtk::AccelGroup> accelerators = Gtk::AccelGroup::create();  // outlives the menu
     PlotMenu menu(plot, accelerators);
-    const int screen_height = window.get_screen()->get_height();
+    Gdk::Rectangle monitor;
+    Gdk::Display::get_default()->get_monitor(0)->get_geometry(monitor);
+    const int screen_height = monitor.get_height();
     for (const bool near_bottom : {false, true}) {
         SCOPED_TRACE(near_bottom ? "near the bottom" : "near the top");
         window.move(100, near_bottom ? screen_height - 60 : 100);
@@ -238,7 +310,9 @@ TEST(PlotMenuTest, OpensBelowTheAnchorOrAboveWhereItDoesNotFitBelow) {
         const int bottom = top + more.get_allocation().get_height();
         popup->get_window()->get_origin(x, y);
         const int height = popup->get_allocation().get_height();
-        EXPECT_EQ(height, open->size_request().height);  // whole, not cut short
+        int minimum = 0, natural = 0;
+        open->get_preferred_height(minimum, natural);
+        EXPECT_EQ(height, natural);  // whole, not cut short
         EXPECT_EQ(x, wx + more.get_allocation().get_x());
         if (near_bottom) {
             EXPECT_GT(bottom + height, screen_height);  // it would not fit below
@@ -255,10 +329,10 @@ TEST(PlotMenuTest, OpensBelowTheAnchorOrAboveWhereItDoesNotFitBelow) {
 }  // namespace korvanel::gui
 
 int main(int argc, char** argv) {
-    // Load GTK's accessibility layer, as a screen reader's session does.
-    setenv("GTK_MODULES", "gail", 1);
     gtk_disable_setlocale();
-    Gtk::Main kit(argc, argv, false);
     ::testing::InitGoogleTest(&argc, argv);
+    const Glib::RefPtr<Gtk::Application> kit =
+        Gtk::Application::create(argc, argv, "org.korvanel.GuiTest", Gio::APPLICATION_NON_UNIQUE);
+    korvanel::gui::InstallStyleSheet();
     return RUN_ALL_TESTS();
 }
