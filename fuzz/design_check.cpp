@@ -15,9 +15,13 @@ namespace korvanel::fuzz {
 
 namespace {
 
-using namespace graph;
+// The default surface, which the checked redraws are drawn on.
+constexpr GraphGeometry kSurface;
 
-bool InPlot(int x, int y) { return x >= kPlotLeft && x <= kPlotRight && y >= kPlotTop && y <= kPlotBottom; }
+bool InPlot(int x, int y) {
+    const GraphGeometry& g = kSurface;
+    return x >= g.PlotLeft() && x <= g.PlotRight() && y >= g.PlotTop() && y <= g.PlotBottom();
+}
 
 // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) about a
 // chain of temporaries that starts with a literal.
@@ -72,7 +76,7 @@ std::string CheckDrawing(const RecordingCanvas& canvas, const RecordingCanvas& g
     PenStyle style = PenStyle::Solid;
     int pen_x = 0, pen_y = 0;
     std::size_t traces = 0;
-    int last_x = kPlotLeft;
+    int last_x = kSurface.PlotLeft();
     for (std::size_t i = 0; i < calls.size(); ++i) {
         const RecordedCall& c = calls[i];
         const bool in_grid = i < grid_calls.size();
@@ -83,14 +87,14 @@ std::string CheckDrawing(const RecordingCanvas& canvas, const RecordingCanvas& g
             case CanvasCall::PenColor:
                 if (!in_grid) {
                     ++traces;
-                    last_x = kPlotLeft;
+                    last_x = kSurface.PlotLeft();
                 }
                 break;
             case CanvasCall::MoveTo:
             case CanvasCall::LineTo: {
                 const bool visible = c.call == CanvasCall::LineTo && style == PenStyle::Solid;
                 if (visible && in_grid) {
-                    const bool clipped = pen_x >= kSurfaceWidth && c.x >= kSurfaceWidth;
+                    const bool clipped = pen_x >= kSurface.SurfaceWidth() && c.x >= kSurface.SurfaceWidth();
                     if (!clipped && !(InPlot(pen_x, pen_y) && InPlot(c.x, c.y))) {
                         return "grid line " + Point(pen_x, pen_y) + "-" + Point(c.x, c.y) + "; ";
                     }

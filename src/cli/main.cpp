@@ -44,15 +44,16 @@ bool WritePictures(const korvanel::cli::Options& opt, const korvanel::CurveStore
     const TraceColors colors = DefaultTraceColors();
     const ToleranceBandViews views = spread != nullptr ? BandViewsOf(*spread) : ToleranceBandViews{};
     const ToleranceBands bands = views.Bands();
+    // The window's surface as it opens.
+    const GraphGeometry geometry;
     const render::DrawFunction draw = [&](Canvas& canvas) {
         PlotCurves(canvas, scales, curves, settings.freq_low, settings.decade_count, opt.show, colors, {}, reference,
-                   measurements, opt.show_extras, family, spread != nullptr ? &bands : nullptr);
+                   measurements, opt.show_extras, family, spread != nullptr ? &bands : nullptr, geometry);
     };
+    const int width = geometry.SurfaceWidth(), height = geometry.SurfaceHeight();
     std::string error;
-    const bool ok =
-        (opt.png_path.empty() ||
-         render::WritePng(opt.png_path, graph::kSurfaceWidth, graph::kSurfaceHeight, draw, error)) &&
-        (opt.svg_path.empty() || render::WriteSvg(opt.svg_path, graph::kSurfaceWidth, graph::kSurfaceHeight, draw, error));
+    const bool ok = (opt.png_path.empty() || render::WritePng(opt.png_path, width, height, draw, error)) &&
+                    (opt.svg_path.empty() || render::WriteSvg(opt.svg_path, width, height, draw, error));
     if (!ok) std::cerr << "korvanel-cli: " << error << '\n';
     return ok;
 }

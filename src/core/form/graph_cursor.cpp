@@ -19,8 +19,8 @@ bool GraphCursor::MoveTo(int index) {
     return true;
 }
 
-bool GraphCursor::PointerAt(int x, int y) {
-    const int index = SweepIndexAt(x, y);
+bool GraphCursor::PointerAt(int x, int y, GraphGeometry geometry) {
+    const int index = SweepIndexAt(x, y, geometry);
     return index < 0 ? Hide() : MoveTo(index);
 }
 

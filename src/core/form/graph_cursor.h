@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/graph/graph_geometry.h"
+
 // Where the graph's cursor stands: on a sweep point, or hidden. The pointer
 // puts it on the point nearest its column; the keyboard moves it point by
 // point.
@@ -9,9 +11,10 @@ enum class CursorKey { Left, Right, PageUp, PageDown, Home, End, Escape };
 
 class GraphCursor {
 public:
-    // The pointer at surface pixel (x, y): on the plot the cursor follows it,
-    // off the plot it hides. True when the cursor moved, appeared or hid.
-    bool PointerAt(int x, int y);
+    // The pointer at pixel (x, y) of the surface of `geometry`: on the plot
+    // the cursor follows it, off the plot it hides. True when the cursor
+    // moved, appeared or hid.
+    bool PointerAt(int x, int y, GraphGeometry geometry);
     // True when it was shown.
     bool Hide();
     // Left/Right move one point, PageUp/PageDown ten up/down in frequency,

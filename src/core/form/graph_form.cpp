@@ -51,14 +51,22 @@ void GraphForm::Redraw() {
     if (graph_ready_ && redraw_proc_) redraw_proc_();
 }
 
-void GraphForm::DrawGraph(Canvas& canvas) {
+// Everything the plot shows but the cursor, at the surface's size.
+GraphWindowFrame GraphForm::DrawPicture(Canvas& canvas, GraphScales& scales) const {
     const PlotRequest& r = request_;
     const GraphWindowFrame frame =
-        PlotCurves(canvas, scales_, *r.curves, r.settings.freq_low, r.settings.decade_count, r.show, r.colors, r.title,
-                   reference_.get(), measurements_, extras_, variation_.FamilySteps(), variation_.Bands());
-    DrawOverlays(canvas, scales_);
+        PlotCurves(canvas, scales, *r.curves, r.settings.freq_low, r.settings.decade_count, r.show, r.colors, r.title,
+                   reference_.get(), measurements_, extras_, variation_.FamilySteps(), variation_.Bands(), geometry_);
+    DrawOverlays(canvas, scales);
+    return frame;
+}
+
+void GraphForm::DrawGraph() {
+    const GraphWindowFrame frame =
+        DrawPicture(view_.BeginDrawing(geometry_.SurfaceWidth(), geometry_.SurfaceHeight()), scales_);
     view_.SetCaption(frame.caption);
     view_.SetWidth(frame.width);
+    view_.EndDrawing();
 }
 
 void GraphForm::Plot(const PlotRequest& r, std::function<void()> redraw) {
@@ -67,8 +75,7 @@ void GraphForm::Plot(const PlotRequest& r, std::function<void()> redraw) {
     have_request_ = true;
     // A variation swept over another range, or with other networks, no longer matches the curves.
     variation_.DropIfStale(r.settings);
-    DrawGraph(view_.BeginDrawing());
-    view_.EndDrawing();
+    DrawGraph();
     ShowCommands();
     // The values under a shown cursor follow the new curves.
     if (cursor_.Shown()) UpdateReadout();
@@ -88,9 +95,20 @@ void GraphForm::UpdateReadout() {
     view_.CursorChanged(ReadoutText(readout_));
 }
 
+void GraphForm::SetSurfaceSize(int width, int height) {
+    const GraphGeometry geometry(width, height);
+    if (geometry == geometry_) return;
+    geometry_ = geometry;
+    if (!have_request_) return;
+    DrawGraph();
+    // The cursor stays on its sweep point, which now lies elsewhere: the
+    // window repaints its area anew.
+    if (cursor_.Shown()) UpdateReadout();
+}
+
 void GraphForm::PointerMoved(int x, int y) {
     // Nothing to read before the first drawing.
-    if (have_request_ && cursor_.PointerAt(x, y)) UpdateReadout();
+    if (have_request_ && cursor_.PointerAt(x, y, geometry_)) UpdateReadout();
 }
 
 void GraphForm::PointerLeft() {
@@ -107,12 +125,12 @@ bool GraphForm::KeyPressed(CursorKey key) {
 
 CursorArea GraphForm::DrawCursorOverlay(Canvas& canvas) const {
     if (!cursor_.Shown() || readout_.empty()) return {};
-    return DrawCursor(canvas, cursor_.Index(), readout_, scales_.WhiteBkgd());
+    return DrawCursor(canvas, cursor_.Index(), readout_, scales_.WhiteBkgd(), geometry_);
 }
 
 CursorArea GraphForm::CursorOverlayArea(Canvas& canvas) const {
     if (!cursor_.Shown() || readout_.empty()) return {};
-    return CursorAreaFor(canvas, cursor_.Index(), readout_);
+    return CursorAreaFor(canvas, cursor_.Index(), readout_, geometry_);
 }
 
 std::vector<Curve> GraphForm::ShownCurveList() const {
@@ -132,18 +150,15 @@ void GraphForm::SavePictureAs() {
     // The dialog asked about the name it was given; an added extension makes
     // another name, which may exist too.
     if (target != path && view_.FileExists(target) && !view_.ConfirmReplace(target)) return;
-    // What the plot shows, without the cursor: drawn again on the file's own
-    // canvas, so an SVG gets lines and text rather than pixels.
+    // What the plot shows, without the cursor, at the size it has: drawn
+    // again on the file's own canvas, so an SVG gets lines and text rather
+    // than pixels.
     GraphScales scales = scales_;
-    const PlotRequest& r = request_;
-    const ReferenceCurves* reference = reference_.get();
-    const auto draw = [&](Canvas& canvas) {
-        PlotCurves(canvas, scales, *r.curves, r.settings.freq_low, r.settings.decade_count, r.show, r.colors, r.title, reference,
-                   measurements_, extras_, variation_.FamilySteps(), variation_.Bands());
-        DrawOverlays(canvas, scales);
-    };
+    const auto draw = [&](Canvas& canvas) { DrawPicture(canvas, scales); };
     std::string error;
-    if (!view_.WritePicture(target, format, draw, error)) view_.ShowError(error);
+    if (!view_.WritePicture(target, format, geometry_.SurfaceWidth(), geometry_.SurfaceHeight(), draw, error)) {
+        view_.ShowError(error);
+    }
 }
 
 std::vector<ExtraCurve> GraphForm::ShownExtraList() const {
@@ -208,7 +223,7 @@ void GraphForm::ClearReference() {
 void GraphForm::DrawOverlays(Canvas& canvas, const GraphScales& scales) const {
     if (preview_) {
         DrawMeasurement(canvas, scales, *preview_, request_.settings.freq_low, request_.settings.decade_count,
-                        GridColorsFor(scales.WhiteBkgd()).font);
+                        GridColorsFor(scales.WhiteBkgd()).font, geometry_);
     }
 }
 

@@ -17,7 +17,9 @@
 #include "core/form/main_form.h"
 #include "core/graph/canvas.h"
 #include "core/graph/cursor_readout.h"
+#include "core/graph/graph_geometry.h"
 #include "core/graph/graph_scales.h"
+#include "core/graph/log_grid.h"
 #include "core/graph/measurement_traces.h"
 #include "core/graph/reference_curves.h"
 #include "core/measure/measurement_file.h"
@@ -45,8 +47,11 @@ public:
     virtual void SetWidth(int width) = 0;
     virtual void SetScaleText(ScaleControl c, const std::string& text) = 0;
     virtual void SetScalePosition(ScaleControl c, std::int16_t position) = 0;
-    // The offscreen picture to draw on; EndDrawing shows it.
-    virtual Canvas& BeginDrawing() = 0;
+    // The offscreen picture to draw on, `width` x `height` pixels: the
+    // surface's size as the form holds it, which a picture of another size
+    // takes from now on. EndDrawing shows it. What was drawn before is drawn
+    // over completely, so a new picture need not keep it.
+    virtual Canvas& BeginDrawing(int width, int height) = 0;
     virtual void EndDrawing() = 0;
 
     // The cursor moved, appeared or hid: repaint its old and new area (drawn
@@ -64,10 +69,10 @@ public:
     // A name for the netlist: ".cir" for an ngspice deck, ".lib" for the subcircuits alone.
     virtual bool ChooseNetlistFile(std::string& path) = 0;
     virtual bool ConfirmReplace(const std::string& path) = 0;
-    // Renders `draw` into a picture file of the plot's size, whole or not at
-    // all; false with a one-line reason.
-    virtual bool WritePicture(const std::string& path, PictureFormat format, const std::function<void(Canvas&)>& draw,
-                              std::string& error) = 0;
+    // Renders `draw` into a picture file of `width` x `height` pixels (the
+    // surface's size), whole or not at all; false with a one-line reason.
+    virtual bool WritePicture(const std::string& path, PictureFormat format, int width, int height,
+                              const std::function<void(Canvas&)>& draw, std::string& error) = 0;
     virtual bool FileExists(const std::string& path) = 0;
     virtual bool ChooseMeasurementFile(std::string& path) = 0;
     // The modal fit dialog over `session`; returns when it closes.
@@ -97,6 +102,15 @@ public:
     // The main window's redraw: registers `redraw`, draws grid, reference and
     // traces.
     void Plot(const PlotRequest& request, std::function<void()> redraw) override;
+
+    // The window's drawing surface is now `width` x `height` logical pixels
+    // (brought into GraphGeometry's limits). A new size redraws the whole
+    // picture at that size once something is drawn, and the cursor, its
+    // overlay and the pictures written to files follow it; the size the
+    // surface has already does nothing. Before the first report the surface
+    // is 1000 x 700.
+    void SetSurfaceSize(int width, int height);
+    const GraphGeometry& Geometry() const { return geometry_; }
 
     // The cursor: pointer moves over the surface, leaving it, keys while the
     // plot has the focus (true when the key was the cursor's).
@@ -157,7 +171,8 @@ public:
 private:
     void RunHandler(ScaleControl c);
     void Redraw();
-    void DrawGraph(Canvas& canvas);
+    void DrawGraph();
+    GraphWindowFrame DrawPicture(Canvas& canvas, GraphScales& scales) const;
     void UpdateReadout();
     std::vector<Curve> ShownCurveList() const;
     std::vector<ExtraCurve> ShownExtraList() const;
@@ -166,6 +181,7 @@ private:
 
     GraphView& view_;
     GraphScales scales_;
+    GraphGeometry geometry_;
     bool graph_ready_ = false;
     std::function<void()> redraw_proc_;
     bool have_request_ = false;

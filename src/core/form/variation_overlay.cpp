@@ -60,9 +60,9 @@ std::span<const CurveStore> VariationOverlay::FamilySteps() const {
 }
 
 void VariationOverlay::Draw(Canvas& canvas, const GraphScales& scales, const ShownCurves& show,
-                            const TraceColors& colors, const ShownExtras& extras) const {
-    if (family_) DrawStepFamily(canvas, scales, family_->steps, show, colors, extras);
-    if (tolerance_) DrawToleranceBands(canvas, scales, bands_, show, colors, extras);
+                            const TraceColors& colors, const ShownExtras& extras, GraphGeometry geometry) const {
+    if (family_) DrawStepFamily(canvas, scales, family_->steps, show, colors, extras, geometry);
+    if (tolerance_) DrawToleranceBands(canvas, scales, bands_, show, colors, extras, geometry);
 }
 
 std::vector<ReadoutLine> VariationOverlay::Readout(int index, const ShownCurves& show, const TraceColors& colors,

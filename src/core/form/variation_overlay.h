@@ -6,6 +6,7 @@
 
 #include "core/graph/canvas.h"
 #include "core/graph/cursor_readout.h"
+#include "core/graph/graph_geometry.h"
 #include "core/graph/graph_scales.h"
 #include "core/graph/tolerance_bands.h"
 #include "core/graph/trace_colors.h"
@@ -56,7 +57,7 @@ public:
 
     // The family or the spread alone, as PlotCurves draws it under the live curves.
     void Draw(Canvas& canvas, const GraphScales& scales, const ShownCurves& show, const TraceColors& colors,
-              const ShownExtras& extras) const;
+              const ShownExtras& extras, GraphGeometry geometry = {}) const;
     // The cursor's lines for sweep point `index`, after the live curves' own.
     std::vector<ReadoutLine> Readout(int index, const ShownCurves& show, const TraceColors& colors, bool white_bkgd,
                                      const ShownExtras& extras) const;

@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "core/graph/extra_traces.h"
-#include "core/graph/graph_geometry.h"
 #include "core/graph/log_grid.h"
 #include "core/graph/measurement_traces.h"
 #include "core/graph/reference_curves.h"
@@ -19,8 +18,6 @@
 namespace korvanel {
 
 namespace {
-
-using namespace graph;
 
 constexpr int kLastIndex = static_cast<int>(kSweepPoints) - 1;
 constexpr int kDigits = 4;
@@ -90,19 +87,24 @@ void AddExtraLines(std::vector<ReadoutLine>& lines, const CurveStore& curves, st
 
 }  // namespace
 
-int SweepPointX(int index) {
-    return kPlotLeft + RoundClamped(static_cast<double>(kPlotWidth) * index / kLastIndex, 0, kPlotWidth);
+int SweepPointX(int index, GraphGeometry geometry) {
+    const int width = geometry.PlotWidth();
+    return geometry.PlotLeft() + RoundClamped(static_cast<double>(width) * index / kLastIndex, 0, width);
 }
 
-int SweepIndexAt(int x, int y) {
-    if (x < kPlotLeft || x > kPlotRight || y < kPlotTop || y > kPlotBottom) return -1;
-    // The columns are a little closer than one pixel per point, so the
-    // nearest point is within a few indices of the proportional guess.
-    const int guess = (x - kPlotLeft) * kLastIndex / kPlotWidth;
+int SweepIndexAt(int x, int y, GraphGeometry geometry) {
+    const GraphGeometry& g = geometry;
+    if (x < g.PlotLeft() || x > g.PlotRight() || y < g.PlotTop() || y > g.PlotBottom()) return -1;
+    // On the default plot the columns are a little closer than one pixel per
+    // point, so the nearest point is within a few indices of the proportional
+    // guess; on a narrow plot several points share a column, and the lowest
+    // of them lies that many indices further down.
+    const int guess = (x - g.PlotLeft()) * kLastIndex / g.PlotWidth();
+    const int reach = 3 + kLastIndex / g.PlotWidth();
     int best = -1;
     int best_distance = 0;
-    for (int i = std::max(0, guess - 3); i <= std::min(kLastIndex, guess + 3); ++i) {
-        const int distance = std::abs(SweepPointX(i) - x);
+    for (int i = std::max(0, guess - reach); i <= std::min(kLastIndex, guess + reach); ++i) {
+        const int distance = std::abs(SweepPointX(i, g) - x);
         if (best < 0 || distance < best_distance) {
             best = i;
             best_distance = distance;
@@ -148,28 +150,31 @@ std::string ReadoutText(const std::vector<ReadoutLine>& lines) {
     return text;
 }
 
-CursorArea CursorAreaFor(Canvas& canvas, int index, const std::vector<ReadoutLine>& lines) {
+CursorArea CursorAreaFor(Canvas& canvas, int index, const std::vector<ReadoutLine>& lines, GraphGeometry geometry) {
+    const GraphGeometry& g = geometry;
     CursorArea area;
-    const int x = SweepPointX(std::clamp(index, 0, kLastIndex));
-    area.line = {x, kPlotTop, 1, kPlotHeight + 1};
+    const int x = SweepPointX(std::clamp(index, 0, kLastIndex), g);
+    area.line = {x, g.PlotTop(), 1, g.PlotHeight() + 1};
     if (lines.empty()) return area;
     int text_width = 0;
     for (const ReadoutLine& l : lines) text_width = std::max(text_width, canvas.TextWidth(l.text));
     const int width = text_width + 2 * kBoxInset;
     const int height = canvas.TextHeight() * static_cast<int>(lines.size()) + 2 * kBoxInset;
-    const bool cursor_in_left_third = 3 * (x - kPlotLeft) < kPlotWidth;
-    const int left = cursor_in_left_third ? kPlotRight - kCursorBoxMargin + 1 - width : kPlotLeft + kCursorBoxMargin;
-    area.box = {left, kPlotTop + kCursorBoxMargin, width, height};
+    const bool cursor_in_left_third = 3 * (x - g.PlotLeft()) < g.PlotWidth();
+    const int left =
+        cursor_in_left_third ? g.PlotRight() - kCursorBoxMargin + 1 - width : g.PlotLeft() + kCursorBoxMargin;
+    area.box = {left, g.PlotTop() + kCursorBoxMargin, width, height};
     return area;
 }
 
-CursorArea DrawCursor(Canvas& canvas, int index, const std::vector<ReadoutLine>& lines, bool white_bkgd) {
+CursorArea DrawCursor(Canvas& canvas, int index, const std::vector<ReadoutLine>& lines, bool white_bkgd,
+                      GraphGeometry geometry) {
     const GridColors grid = GridColorsFor(white_bkgd);
-    const CursorArea area = CursorAreaFor(canvas, index, lines);
+    const CursorArea area = CursorAreaFor(canvas, index, lines, geometry);
     canvas.SetPenStyle(PenStyle::Solid);
     canvas.SetPenColor(kCursorLineColor);
-    canvas.MoveTo(area.line.x, kPlotTop);
-    canvas.LineTo(area.line.x, kPlotBottom);
+    canvas.MoveTo(area.line.x, geometry.PlotTop());
+    canvas.LineTo(area.line.x, geometry.PlotBottom());
     if (lines.empty()) return area;
 
     const PixelArea& box = area.box;

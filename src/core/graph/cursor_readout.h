@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/graph/canvas.h"
+#include "core/graph/graph_geometry.h"
 #include "core/graph/trace_colors.h"
 #include "core/measure/measurement_file.h"
 #include "core/model/curve_store.h"
@@ -17,11 +18,12 @@ namespace korvanel {
 struct ReferenceCurves;  // core/graph/reference_curves.h
 
 // The sweep point whose trace x lies nearest pixel column x; -1 when (x, y) is outside the plot
-// area (kPlotLeft..kPlotRight, kPlotTop..kPlotBottom, both ends included). Ties: the lower index.
-int SweepIndexAt(int x, int y);
+// area of `geometry` (PlotLeft()..PlotRight(), PlotTop()..PlotBottom(), both ends included).
+// Ties: the lower index.
+int SweepIndexAt(int x, int y, GraphGeometry geometry = {});
 
-// The pixel column the traces use for sweep point `index` (0..1000).
-int SweepPointX(int index);
+// The pixel column the traces use for sweep point `index` (0..1000) on the plot of `geometry`.
+int SweepPointX(int index, GraphGeometry geometry = {});
 
 struct ReadoutLine {
     std::string text;
@@ -65,8 +67,8 @@ struct CursorArea {
 };
 
 // The readout box's layout, in pixels. The box keeps kCursorBoxMargin from
-// the plot edges: its top row is kPlotTop + margin, and it either starts
-// kPlotLeft + margin or ends (last column) at kPlotRight - margin. Inside
+// the plot edges: its top row is PlotTop() + margin, and it either starts
+// PlotLeft() + margin or ends (last column) at PlotRight() - margin. Inside
 // the 1-pixel frame, kCursorBoxPadding pixels surround the text, whose lines
 // follow each other every canvas.TextHeight() pixels.
 inline constexpr int kCursorBoxMargin = 6;
@@ -74,7 +76,8 @@ inline constexpr int kCursorBoxPadding = 4;
 
 // Where DrawCursor would draw for these lines, without drawing: what a window
 // marks for repainting before the cursor is drawn there.
-CursorArea CursorAreaFor(Canvas& canvas, int index, const std::vector<ReadoutLine>& lines);
+CursorArea CursorAreaFor(Canvas& canvas, int index, const std::vector<ReadoutLine>& lines,
+                         GraphGeometry geometry = {});
 
 // The cursor line's own colour, deep pink (RGB FF1493): unlike the grid's black or white it stands out
 // where it covers a grid line, it shows on both backgrounds (contrast about 3.6:1 on white, 5.8:1 on
@@ -82,13 +85,14 @@ CursorArea CursorAreaFor(Canvas& canvas, int index, const std::vector<ReadoutLin
 // either background is near it (the nearest hues in use, fuchsia and red, are 28 and 32 degrees away).
 inline constexpr Color kCursorLineColor = ColorFromRgb(0xFF1493);
 
-// Over a drawn graph: a 1-pixel vertical line at SweepPointX(index) from kPlotTop to kPlotBottom in
+// Over a drawn graph: a 1-pixel vertical line at SweepPointX(index) from PlotTop() to PlotBottom() in
 // kCursorLineColor, and the readout box: filled with the background colour, 1-pixel frame in the
 // grid colour (GridColorsFor in core/graph/log_grid.h), one line per entry in its colour with a few
 // pixels of padding, in the plot's upper-left corner, or upper-right while the cursor is in the
-// left third of the plot. Sizes come from canvas.TextWidth/TextHeight.
+// left third of the plot, all on the plot of `geometry`. Sizes come from canvas.TextWidth/TextHeight.
 // The box is drawn after the line, so it stays readable where they meet.
 // With no lines there is no box (an empty box area).
-CursorArea DrawCursor(Canvas& canvas, int index, const std::vector<ReadoutLine>& lines, bool white_bkgd);
+CursorArea DrawCursor(Canvas& canvas, int index, const std::vector<ReadoutLine>& lines, bool white_bkgd,
+                      GraphGeometry geometry = {});
 
 }  // namespace korvanel

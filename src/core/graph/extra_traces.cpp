@@ -4,7 +4,6 @@
 #include <limits>
 #include <string>
 
-#include "core/graph/graph_geometry.h"
 #include "core/graph/log_grid.h"
 #include "core/graph/rounding.h"
 #include "core/graph/trace_drawing.h"
@@ -12,8 +11,6 @@
 namespace korvanel {
 
 namespace {
-
-using namespace graph;
 
 constexpr std::int32_t kLastIndex = static_cast<std::int32_t>(kSweepPoints) - 1;
 constexpr int kExtraWidth = 2;
@@ -34,7 +31,8 @@ constexpr std::array<Color, kLimitCount> kLimitColors{
 
 // Max SPL in pieces of one binding limit each. A piece includes the first
 // point of the next one, so the pieces join into one unbroken line.
-void DrawMaxSpl(Canvas& canvas, const GraphScales& scales, const ExtraCurveArrays<kSweepPoints>& extra) {
+void DrawMaxSpl(Canvas& canvas, const GraphScales& scales, const ExtraCurveArrays<kSweepPoints>& extra,
+                const GraphGeometry& geometry) {
     const Samples& values = extra.Amp(ExtraCurve::MaxSpl);
     std::array<bool, kLimitCount + 1> present{};
     for (std::uint8_t b : extra.binding) present[b < kLimitCount ? b : kLimitCount] = true;
@@ -49,14 +47,15 @@ void DrawMaxSpl(Canvas& canvas, const GraphScales& scales, const ExtraCurveArray
             piece[i] = belongs(i) || (i > 0 && belongs(i - 1)) ? values[i] : std::numeric_limits<double>::quiet_NaN();
         }
         const Color c = colour < kLimitCount ? kLimitColors[colour] : kExtraColors[0];
-        DispAmplitudeTrace(canvas, scales, kLastIndex, c, piece);
+        DispAmplitudeTrace(canvas, scales, kLastIndex, c, piece, geometry);
     }
 }
 
 // Which limits bind somewhere, in a framed box in the plot's lower right
 // corner: "Max SPL limit:" then, for each, a short line in its colour and
 // its name.
-void DrawLegend(Canvas& canvas, const ExtraCurveArrays<kSweepPoints>& extra, bool white_bkgd) {
+void DrawLegend(Canvas& canvas, const ExtraCurveArrays<kSweepPoints>& extra, bool white_bkgd,
+                const GraphGeometry& geometry) {
     std::array<bool, kLimitCount> present{};
     bool any = false;
     for (std::uint8_t b : extra.binding) {
@@ -70,7 +69,7 @@ void DrawLegend(Canvas& canvas, const ExtraCurveArrays<kSweepPoints>& extra, boo
         if (present[l]) width += kSpace + kSwatch + kGap + canvas.TextWidth(Info(static_cast<Limit>(l)).name);
     }
     const int height = canvas.TextHeight();
-    const int box_right = kPlotRight - kMargin, box_bottom = kPlotBottom - kMargin;
+    const int box_right = geometry.PlotRight() - kMargin, box_bottom = geometry.PlotBottom() - kMargin;
     const int box_left = box_right - width - 2 * kPad, box_top = box_bottom - height - 2 * kPad;
     const GridColors grid = GridColorsFor(white_bkgd);
     canvas.SetPenWidth(1);
@@ -106,20 +105,22 @@ Color ExtraCurveColor(ExtraCurve c) { return kExtraColors[static_cast<std::size_
 Color LimitColor(Limit l) { return kLimitColors[static_cast<std::size_t>(l)]; }
 
 void DrawExtraCurves(Canvas& canvas, const GraphScales& scales, const ExtraCurveArrays<kSweepPoints>& extra,
-                     const ShownExtras& show) {
+                     const ShownExtras& show, GraphGeometry geometry) {
     canvas.SetPenWidth(kExtraWidth);
     for (const ExtraCurveInfo& info : ExtraCurveInfos()) {
         const ExtraCurve c = info.id;
         if (!show[static_cast<std::size_t>(c)] || !extra.Available(c)) continue;
         if (c == ExtraCurve::MaxSpl) {
-            DrawMaxSpl(canvas, scales, extra);
+            DrawMaxSpl(canvas, scales, extra, geometry);
         } else {
-            DispAmplitudeTrace(canvas, scales, kLastIndex, ExtraCurveColor(c), extra.Amp(c));
+            DispAmplitudeTrace(canvas, scales, kLastIndex, ExtraCurveColor(c), extra.Amp(c), geometry);
         }
     }
     canvas.SetPenWidth(1);
     canvas.SetPenStyle(PenStyle::Solid);
-    if (show[static_cast<std::size_t>(ExtraCurve::MaxSpl)] && extra.headroom) DrawLegend(canvas, extra, scales.WhiteBkgd());
+    if (show[static_cast<std::size_t>(ExtraCurve::MaxSpl)] && extra.headroom) {
+        DrawLegend(canvas, extra, scales.WhiteBkgd(), geometry);
+    }
 }
 
 bool LimitLine(Limit l, double value, Curve& curve, double& graph_value) {
@@ -134,20 +135,22 @@ bool LimitLine(Limit l, double value, Curve& curve, double& graph_value) {
 }
 
 void DrawLimitLines(Canvas& canvas, const GraphScales& scales, const ExtraCurveArrays<kSweepPoints>& extra,
-                    const ShownCurves& show, const TraceColors& colors) {
+                    const ShownCurves& show, const TraceColors& colors, GraphGeometry geometry) {
+    const int left = geometry.PlotLeft(), right = geometry.PlotRight();
+    const int height = geometry.PlotHeight();
     for (const LimitInfo& info : LimitInfos()) {
         Curve curve;
         double value = 0.0;
         if (!extra.limits.IsSet(info.id) || !LimitLine(info.id, extra.limits[info.id], curve, value)) continue;
         if (!show[static_cast<std::size_t>(curve)]) continue;
-        const double scaled = (scales.AmplitudeShift() + value) / scales.AmplitudeSpan() * kPlotHeight;
-        if (!(scaled >= 0.0 && scaled <= kPlotHeight)) continue;  // off the scale: no line
-        const int y = kPlotBottom - RoundClamped(scaled, 0, kPlotHeight);
+        const double scaled = (scales.AmplitudeShift() + value) / scales.AmplitudeSpan() * height;
+        if (!(scaled >= 0.0 && scaled <= height)) continue;  // off the scale: no line
+        const int y = geometry.PlotBottom() - RoundClamped(scaled, 0, height);
         canvas.SetPenColor(colors.Of(curve));
         canvas.SetPenStyle(PenStyle::Solid);
-        for (int x = kPlotLeft; x <= kPlotRight; x += 2 * kLimitDash) {
+        for (int x = left; x <= right; x += 2 * kLimitDash) {
             canvas.MoveTo(x, y);
-            canvas.LineTo(std::min(x + kLimitDash - 1, kPlotRight), y);
+            canvas.LineTo(std::min(x + kLimitDash - 1, right), y);
         }
     }
 }

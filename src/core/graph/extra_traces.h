@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "core/graph/canvas.h"
+#include "core/graph/graph_geometry.h"
 #include "core/graph/graph_scales.h"
 #include "core/graph/trace_colors.h"
 #include "core/model/curve_store.h"
@@ -25,13 +26,15 @@ namespace korvanel {
 Color ExtraCurveColor(ExtraCurve c);
 Color LimitColor(Limit l);
 
-// Draws the shown extra curves that hold values; draws nothing for the others.
+// Draws the shown extra curves that hold values, on the plot of `geometry`;
+// draws nothing for the others.
 void DrawExtraCurves(Canvas& canvas, const GraphScales& scales, const ExtraCurveArrays<kSweepPoints>& extra,
-                     const ShownExtras& show);
+                     const ShownExtras& show, GraphGeometry geometry = {});
 
-// The limit lines of the limits set in `extra.limits`, for the shown curves.
+// The limit lines of the limits set in `extra.limits`, for the shown curves,
+// across the plot of `geometry`.
 void DrawLimitLines(Canvas& canvas, const GraphScales& scales, const ExtraCurveArrays<kSweepPoints>& extra,
-                    const ShownCurves& show, const TraceColors& colors);
+                    const ShownCurves& show, const TraceColors& colors, GraphGeometry geometry = {});
 
 // Where the limit lines of `l` stand in graph units (Speaker X in 0.1 mm,
 // Amp I x10), and on which curve; false for the limits that have no line.

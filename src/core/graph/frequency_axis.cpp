@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/graph/graph_geometry.h"
 #include "core/graph/rounding.h"
 #include "core/model/curve_store.h"
 #include "core/model/math_helpers.h"
@@ -11,8 +10,6 @@
 namespace korvanel {
 
 namespace {
-
-using namespace graph;
 
 constexpr double kLastIndex = static_cast<double>(kSweepPoints - 1);
 
@@ -25,13 +22,15 @@ double AxisStep(double f, std::int32_t freq_low, std::int32_t decades) {
     return std::fabs(step - whole) < 1e-7 ? whole : step;
 }
 
-bool AxisPixel(double step, double value, std::int32_t shift, std::int32_t span, int& x, int& y) {
+bool AxisPixel(double step, double value, std::int32_t shift, std::int32_t span, int& x, int& y,
+               GraphGeometry geometry) {
     // Scaled and limited in floating point: no value, however large, reaches
     // an integer conversion it does not fit.
-    const double scaled = (shift + value) / span * kPlotHeight;
+    const int width = geometry.PlotWidth(), height = geometry.PlotHeight();
+    const double scaled = (shift + value) / span * height;
     if (!(step >= 0.0 && step <= kLastIndex) || std::isnan(scaled)) return false;
-    x = kPlotLeft + RoundClamped(kPlotWidth * step / kLastIndex, 0, kPlotWidth);
-    y = kPlotBottom - RoundClamped(scaled, 0, kPlotHeight);
+    x = geometry.PlotLeft() + RoundClamped(width * step / kLastIndex, 0, width);
+    y = geometry.PlotBottom() - RoundClamped(scaled, 0, height);
     return true;
 }
 

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <span>
 
+#include "core/graph/graph_geometry.h"
+
 // Points drawn at their own frequencies rather than at sweep points: a held
 // reference design and measurements. Both place their points on the current
 // axis the same way, lift the pen where a point is off the axis, and clamp
@@ -17,8 +19,9 @@ double AxisStep(double f, std::int32_t freq_low, std::int32_t decades);
 // The pixel of a point at axis step `step` whose value is drawn against a scale of `shift` and `span`
 // (as GraphScales gives them). False, for a pen lift, when the step lies outside the axis (NaN
 // included) or the scaled value is NaN; values beyond the scale, infinities too, run along the plot
-// edge. x is rounded as the traces round theirs.
-bool AxisPixel(double step, double value, std::int32_t shift, std::int32_t span, int& x, int& y);
+// edge. x is rounded as the traces round theirs, on the plot of `geometry`.
+bool AxisPixel(double step, double value, std::int32_t shift, std::int32_t span, int& x, int& y,
+               GraphGeometry geometry = {});
 
 // Where f lies among increasing frequencies `freq`, for reading values there linear in log f: `lo`
 // is the last point at or below f and `t` the weight of the point after it (0 at a point of its own).

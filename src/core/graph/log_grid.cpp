@@ -1,6 +1,5 @@
 #include "core/graph/log_grid.h"
 
-#include "core/graph/graph_geometry.h"
 #include "core/graph/rounding.h"
 #include "core/model/math_helpers.h"
 #include "core/text/number_text.h"
@@ -23,31 +22,32 @@ std::int64_t LabelFrequency(int decade, int m, std::int32_t start_freq) {
     return static_cast<std::int64_t>(v);
 }
 
-void DrawFrequencyGrid(Canvas& canvas, std::int32_t start_freq, std::int32_t decades) {
+void DrawFrequencyGrid(Canvas& canvas, std::int32_t start_freq, std::int32_t decades, const GraphGeometry& g) {
+    const int width = g.PlotWidth();
     for (int d = 0; d <= decades; ++d) {
         for (int m = 1; m <= 10; ++m) {
             // Lines past the surface (m >= 2 of the last pass) are clipped.
-            const double offset = Log10(m) * kPlotWidth / decades + (static_cast<double>(kPlotWidth) * d) / decades;
-            const int x = kPlotLeft + RoundClamped(offset, 0, 1 << 20);
-            canvas.MoveTo(x, kPlotTop);
-            canvas.LineTo(x, kPlotBottom);
+            const double offset = Log10(m) * width / decades + (static_cast<double>(width) * d) / decades;
+            const int x = g.PlotLeft() + RoundClamped(offset, 0, 1 << 20);
+            canvas.MoveTo(x, g.PlotTop());
+            canvas.LineTo(x, g.PlotBottom());
             if (HasLabel(m)) {
-                canvas.TextOut(x + kFreqLabelDx, kFreqLabelY, FormatInt(LabelFrequency(d, m, start_freq), 2));
+                canvas.TextOut(x + kFreqLabelDx, g.FreqLabelY(), FormatInt(LabelFrequency(d, m, start_freq), 2));
             }
         }
     }
 }
 
-void DrawValueGrid(Canvas& canvas, const GraphScales& s) {
+void DrawValueGrid(Canvas& canvas, const GraphScales& s, const GraphGeometry& g) {
     const std::int32_t n = s.NDivs();
     for (std::int32_t k = 0; k <= n; ++k) {
         // Truncated, unlike the frequency lines.
-        const int h = static_cast<int>(kPlotHeight * k / n);
-        const int y = kPlotBottom - h;
-        canvas.MoveTo(kPlotLeft, y);
-        canvas.LineTo(kPlotRight, y);
+        const int h = static_cast<int>(g.PlotHeight() * k / n);
+        const int y = g.PlotBottom() - h;
+        canvas.MoveTo(g.PlotLeft(), y);
+        canvas.LineTo(g.PlotRight(), y);
         canvas.TextOut(kAmplitudeLabelX, y + kValueLabelDy, FormatInt((k - s.AmplitudeOffset()) * s.AmplitudePerDiv(), 2));
-        canvas.TextOut(kPhaseLabelX, y + kValueLabelDy, FormatInt((k - s.PhaseOffset()) * s.PhasePerDiv(), 2));
+        canvas.TextOut(g.PhaseLabelX(), y + kValueLabelDy, FormatInt((k - s.PhaseOffset()) * s.PhasePerDiv(), 2));
     }
 }
 
@@ -59,17 +59,18 @@ GridColors GridColorsFor(bool white_bkgd) {
 }
 
 GraphWindowFrame DrawLogGrid(Canvas& canvas, GraphScales& scales, std::int32_t start_freq, std::int32_t decades,
-                             std::string_view window_title) {
+                             std::string_view window_title, GraphGeometry geometry) {
     scales.ComputeSpans();
     const GridColors colors = GridColorsFor(scales.WhiteBkgd());
     canvas.SetBrushColor(colors.brush);
     canvas.SetPenColor(colors.pen);
     canvas.SetFontColor(colors.font);
     canvas.SetPenStyle(PenStyle::Solid);
-    canvas.Rectangle(0, 0, kSurfaceWidth, kSurfaceHeight);
-    if (decades >= 1) DrawFrequencyGrid(canvas, start_freq, decades);
-    if (scales.NDivs() >= 1) DrawValueGrid(canvas, scales);
-    return {std::string(window_title), kSurfaceWidth};
+    canvas.Rectangle(0, 0, geometry.SurfaceWidth(), geometry.SurfaceHeight());
+    if (decades >= 1) DrawFrequencyGrid(canvas, start_freq, decades, geometry);
+    if (scales.NDivs() >= 1) DrawValueGrid(canvas, scales, geometry);
+    // The surface's own width: a window the user widened keeps its width.
+    return {std::string(window_title), geometry.SurfaceWidth()};
 }
 
 }  // namespace korvanel

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/graph/canvas.h"
+#include "core/graph/graph_geometry.h"
 #include "core/graph/graph_scales.h"
 
 // The logarithmic frequency grid with its amplitude and phase scales: the
@@ -19,17 +20,18 @@ struct GridColors {
 GridColors GridColorsFor(bool white_bkgd);
 
 // What a grid drawing asks of the window around the surface: the caption to
-// show and the width to set (the height stays).
+// show and the width to set (the height stays), the surface's width.
 struct GraphWindowFrame {
     std::string caption;
     int width;
 };
 
-// Recomputes the spans and shifts of `scales`, clears the surface and draws
-// the grid for `decades` decades (at least 1) from `start_freq` hertz at the
-// left edge. `window_title` is the title both windows share; it comes back
-// as the caption the graph window shows from now on.
+// Recomputes the spans and shifts of `scales`, clears the surface of
+// `geometry` and draws the grid on its plot for `decades` decades (at least 1)
+// from `start_freq` hertz at the left edge, and `scales.NDivs()` divisions
+// of the plot's height. `window_title` is the title both windows share; it
+// comes back as the caption the graph window shows from now on.
 GraphWindowFrame DrawLogGrid(Canvas& canvas, GraphScales& scales, std::int32_t start_freq, std::int32_t decades,
-                             std::string_view window_title);
+                             std::string_view window_title, GraphGeometry geometry = {});
 
 }  // namespace korvanel

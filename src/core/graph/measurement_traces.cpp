@@ -5,14 +5,11 @@
 #include <vector>
 
 #include "core/graph/frequency_axis.h"
-#include "core/graph/graph_geometry.h"
 #include "core/graph/rounding.h"
 
 namespace korvanel {
 
 namespace {
-
-using namespace graph;
 
 constexpr int kMeasurementPenWidth = 2;
 
@@ -22,13 +19,11 @@ constexpr int kMeasurementPenWidth = 2;
 constexpr Color kMeasurementColors[kMaxMeasurements]{
     ColorFromRgb(0xFF8000), ColorFromRgb(0x4080FF), ColorFromRgb(0x8000FF), ColorFromRgb(0x008060)};
 
-int DashBand(int x) { return (x - kPlotLeft) / kMeasurementDash; }
-
 // A polyline given point by point: pieces between pen lifts, in dashes when
-// asked.
+// asked, counted from the plot's left edge.
 class Polyline {
 public:
-    Polyline(Canvas& canvas, bool dashed) : canvas_(canvas), dashed_(dashed) {}
+    Polyline(Canvas& canvas, bool dashed, int plot_left) : canvas_(canvas), dashed_(dashed), left_(plot_left) {}
 
     void Lift() { down_ = false; }
 
@@ -50,6 +45,8 @@ public:
     }
 
 private:
+    int DashBand(int x) const { return (x - left_) / kMeasurementDash; }
+
     // The segment from the previous point to (x, y), cut at the dash bands'
     // edges; the parts in odd bands are drawn. x never decreases along a
     // measurement, its frequencies increase.
@@ -61,8 +58,8 @@ private:
         };
         for (int band = DashBand(x0); band <= DashBand(x); ++band) {
             if (band % 2 == 0) continue;
-            const int from = std::max(x0, kPlotLeft + band * kMeasurementDash);
-            const int to = std::min(x, kPlotLeft + (band + 1) * kMeasurementDash - 1);
+            const int from = std::max(x0, left_ + band * kMeasurementDash);
+            const int to = std::min(x, left_ + (band + 1) * kMeasurementDash - 1);
             const int from_y = from == x0 ? y0 : y_at(from);
             // A vertical segment: all of it, in its one band.
             const int to_y = to == x ? y : y_at(to);
@@ -78,6 +75,7 @@ private:
 
     Canvas& canvas_;
     bool dashed_;
+    int left_;
     bool down_ = false;      // the previous point was on the axis
     int x_ = 0, y_ = 0;      // the previous point
     bool drawn_ = false;     // a dash has been drawn, ending at drawn_x_, drawn_y_
@@ -85,11 +83,11 @@ private:
 };
 
 void DrawValues(Canvas& canvas, const std::vector<double>& x_step, const std::vector<double>& values,
-                std::int32_t shift, std::int32_t span, bool dashed) {
-    Polyline line(canvas, dashed);
+                std::int32_t shift, std::int32_t span, bool dashed, const GraphGeometry& geometry) {
+    Polyline line(canvas, dashed, geometry.PlotLeft());
     for (std::size_t i = 0; i < values.size() && i < x_step.size(); ++i) {
         int x = 0, y = 0;
-        if (AxisPixel(x_step[i], values[i], shift, span, x, y)) {
+        if (AxisPixel(x_step[i], values[i], shift, span, x, y, geometry)) {
             line.To(x, y);
         } else {
             line.Lift();
@@ -102,15 +100,17 @@ void DrawValues(Canvas& canvas, const std::vector<double>& x_step, const std::ve
 Color MeasurementColor(std::size_t index) { return kMeasurementColors[std::min(index, kMaxMeasurements - 1)]; }
 
 void DrawMeasurement(Canvas& canvas, const GraphScales& scales, const Measurement& m, std::int32_t freq_low,
-                     std::int32_t decades, Color color) {
+                     std::int32_t decades, Color color, GraphGeometry geometry) {
     if (decades < 1 || freq_low < 1) return;
     std::vector<double> x_step(m.freq.size());
     for (std::size_t i = 0; i < m.freq.size(); ++i) x_step[i] = AxisStep(m.freq[i], freq_low, decades);
     canvas.SetPenColor(color);
     canvas.SetPenStyle(PenStyle::Solid);
     canvas.SetPenWidth(kMeasurementPenWidth);
-    DrawValues(canvas, x_step, m.value, scales.AmplitudeShift(), scales.AmplitudeSpan(), false);
-    if (!m.phase.empty()) DrawValues(canvas, x_step, m.phase, scales.PhaseShift(), scales.PhaseSpan(), true);
+    DrawValues(canvas, x_step, m.value, scales.AmplitudeShift(), scales.AmplitudeSpan(), false, geometry);
+    if (!m.phase.empty()) {
+        DrawValues(canvas, x_step, m.phase, scales.PhaseShift(), scales.PhaseSpan(), true, geometry);
+    }
     canvas.SetPenWidth(1);
 }
 

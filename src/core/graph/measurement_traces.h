@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/graph/canvas.h"
+#include "core/graph/graph_geometry.h"
 #include "core/graph/graph_scales.h"
 #include "core/measure/measurement_file.h"
 
@@ -23,9 +24,10 @@ Color MeasurementColor(std::size_t index);  // index 0..3
 // outside freq_low..freq_low*10^decades lift the pen; values clamp to the plot edges.
 // The dashes follow the pixel columns, not the points (whose spacing is the file's): the phase shows
 // in every other band of kMeasurementDash columns counted from the plot's left edge, starting with the
-// second, as the live phase traces roughly do. Leaves the pen 1 pixel wide and solid.
+// second, as the live phase traces roughly do. Drawn on the plot of `geometry`. Leaves the pen 1 pixel
+// wide and solid.
 void DrawMeasurement(Canvas& canvas, const GraphScales& scales, const Measurement& m, std::int32_t freq_low,
-                     std::int32_t decades, Color color);
+                     std::int32_t decades, Color color, GraphGeometry geometry = {});
 inline constexpr int kMeasurementDash = 10;
 
 // The measurement's value and phase at f, linear in log f between its neighbouring points, the phase

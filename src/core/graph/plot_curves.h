@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/graph/canvas.h"
+#include "core/graph/graph_geometry.h"
 #include "core/graph/graph_scales.h"
 #include "core/graph/log_grid.h"
 #include "core/graph/trace_colors.h"
@@ -18,7 +19,9 @@
 // (core/graph/step_family.h) or a tolerance spread (core/graph/tolerance_bands.h)
 // after it, also under the live traces; measurements go over the traces,
 // measurement i in MeasurementColor(i) (core/graph/measurement_traces.h), at
-// most kMaxMeasurements of them. There is no partial redraw.
+// most kMaxMeasurements of them. Everything is drawn on the surface of one
+// geometry, the default 1000 x 700 unless asked otherwise. There is no
+// partial redraw.
 namespace korvanel {
 
 struct ReferenceCurves;  // core/graph/reference_curves.h
@@ -30,6 +33,7 @@ GraphWindowFrame PlotCurves(Canvas& canvas, GraphScales& scales, const CurveStor
                             std::int32_t decades, const ShownCurves& show, const TraceColors& colors,
                             std::string_view window_title = {}, const ReferenceCurves* reference = nullptr,
                             std::span<const Measurement> measurements = {}, const ShownExtras& extras = {},
-                            std::span<const CurveStore> family = {}, const ToleranceBands* bands = nullptr);
+                            std::span<const CurveStore> family = {}, const ToleranceBands* bands = nullptr,
+                            GraphGeometry geometry = {});
 
 }  // namespace korvanel

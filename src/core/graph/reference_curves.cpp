@@ -12,7 +12,7 @@ namespace korvanel {
 namespace {
 
 void DrawReferenceTrace(Canvas& canvas, std::int32_t shift, std::int32_t span, const std::array<double, kSweepPoints>& x_step,
-                        Color color, std::span<const double> trace, bool dashed) {
+                        Color color, std::span<const double> trace, bool dashed, const GraphGeometry& geometry) {
     canvas.SetPenColor(color);
     canvas.SetPenStyle(PenStyle::Solid);
     PenStyle style = PenStyle::Solid;
@@ -23,7 +23,7 @@ void DrawReferenceTrace(Canvas& canvas, std::int32_t shift, std::int32_t span, c
             canvas.SetPenStyle(style);
         }
         int x = 0, y = 0;
-        if (!AxisPixel(x_step[i], trace[i], shift, span, x, y)) {
+        if (!AxisPixel(x_step[i], trace[i], shift, span, x, y, geometry)) {
             pen_down = false;
             continue;
         }
@@ -58,7 +58,7 @@ Color BlendTowardBackground(Color c, bool white_bkgd) {
 
 void DrawReference(Canvas& canvas, const GraphScales& scales, const ReferenceCurves& ref, std::int32_t freq_low,
                    std::int32_t decades, const ShownCurves& show, const TraceColors& colors,
-                   const ShownExtras& extras) {
+                   const ShownExtras& extras, GraphGeometry geometry) {
     if (decades < 1 || freq_low < 1) return;
     const auto any = [](auto flags) { return std::any_of(flags.begin(), flags.end(), [](bool s) { return s; }); };
     if (!any(show) && !any(extras)) return;
@@ -68,16 +68,16 @@ void DrawReference(Canvas& canvas, const GraphScales& scales, const ReferenceCur
         if (!show[slot]) continue;
         const Color color = BlendTowardBackground(colors.slot[slot], scales.WhiteBkgd());
         DrawReferenceTrace(canvas, scales.AmplitudeShift(), scales.AmplitudeSpan(), x_step, color,
-                           ref.curves.amplitude[slot], false);
+                           ref.curves.amplitude[slot], false, geometry);
         DrawReferenceTrace(canvas, scales.PhaseShift(), scales.PhaseSpan(), x_step, color, ref.curves.phase[slot],
-                           true);
+                           true, geometry);
     }
     canvas.SetPenWidth(2);
     for (const ExtraCurveInfo& info : ExtraCurveInfos()) {
         if (!extras[static_cast<std::size_t>(info.id)] || !ref.curves.extra.Available(info.id)) continue;
         const Color color = BlendTowardBackground(ExtraCurveColor(info.id), scales.WhiteBkgd());
         DrawReferenceTrace(canvas, scales.AmplitudeShift(), scales.AmplitudeSpan(), x_step, color,
-                           ref.curves.extra.Amp(info.id), false);
+                           ref.curves.extra.Amp(info.id), false, geometry);
     }
     canvas.SetPenWidth(1);
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/graph/canvas.h"
+#include "core/graph/graph_geometry.h"
 #include "core/graph/graph_scales.h"
 #include "core/graph/trace_colors.h"
 #include "core/model/curve_store.h"
@@ -33,15 +34,15 @@ Color BlendTowardBackground(Color c, bool white_bkgd);
 
 // The reference's shown curves, each in its slot colour blended half-way, amplitude solid and phase
 // dashed (dash pattern as DispPhaseTrace: toggled every tenth sample, by the reference's own index),
-// each point at ITS OWN frequency on the current axis x = kPlotLeft + kPlotWidth*log10(f/freq_low)/decades
-// (rounded as the traces round), with the current scales; points outside freq_low..freq_low*10^decades
+// each point at ITS OWN frequency on the current axis x = PlotLeft() + PlotWidth()*log10(f/freq_low)/decades
+// of `geometry` (rounded as the traces round), with the current scales; points outside freq_low..freq_low*10^decades
 // lift the pen (the next inside point starts a new piece), as do NaN samples; values clamp to the plot
 // edges as in trace_drawing.cpp. The background is the one `scales` holds.
 // The shown extra curves the reference holds values for follow, solid, 2 pixels wide, in their own
 // colours (ExtraCurveColor, Max SPL in its own colour throughout) blended the same way.
 void DrawReference(Canvas& canvas, const GraphScales& scales, const ReferenceCurves& ref, std::int32_t freq_low,
                    std::int32_t decades, const ShownCurves& show, const TraceColors& colors,
-                   const ShownExtras& extras = {});
+                   const ShownExtras& extras = {}, GraphGeometry geometry = {});
 
 // The reference's amplitude (graph units, not physical) and phase of `c` at frequency f, linear in
 // log f between its neighbouring points, the phase the short way round the circle (PhaseAt in

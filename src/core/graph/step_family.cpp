@@ -39,7 +39,8 @@ Color StepColor(Color full, bool white_bkgd, std::size_t index, std::size_t coun
 }
 
 void DrawStepFamily(Canvas& canvas, const GraphScales& scales, std::span<const CurveStore> steps,
-                    const ShownCurves& show, const TraceColors& colors, const ShownExtras& extras) {
+                    const ShownCurves& show, const TraceColors& colors, const ShownExtras& extras,
+                    GraphGeometry geometry) {
     const bool white = scales.WhiteBkgd();
     // Forty or more traces at a time: the quick lines keep the family's
     // drawing well under its sweeps; the live curves drawn over it stay exact.
@@ -48,8 +49,8 @@ void DrawStepFamily(Canvas& canvas, const GraphScales& scales, std::span<const C
         for (std::size_t slot = 0; slot < kCurveCount; ++slot) {
             if (!show[slot]) continue;
             const Color color = StepColor(colors.slot[slot], white, i, steps.size());
-            DispAmplitudeTrace(canvas, scales, kLastIndex, color, steps[i].amplitude[slot]);
-            DispPhaseTrace(canvas, scales, kLastIndex, color, steps[i].phase[slot]);
+            DispAmplitudeTrace(canvas, scales, kLastIndex, color, steps[i].amplitude[slot], geometry);
+            DispPhaseTrace(canvas, scales, kLastIndex, color, steps[i].phase[slot], geometry);
         }
     }
     canvas.SetPenStyle(PenStyle::Solid);
@@ -58,7 +59,7 @@ void DrawStepFamily(Canvas& canvas, const GraphScales& scales, std::span<const C
         for (const ExtraCurveInfo& info : ExtraCurveInfos()) {
             if (!extras[static_cast<std::size_t>(info.id)] || !steps[i].extra.Available(info.id)) continue;
             const Color color = StepColor(ExtraCurveColor(info.id), white, i, steps.size());
-            DispAmplitudeTrace(canvas, scales, kLastIndex, color, steps[i].extra.Amp(info.id));
+            DispAmplitudeTrace(canvas, scales, kLastIndex, color, steps[i].extra.Amp(info.id), geometry);
         }
     }
     canvas.SetPenWidth(1);

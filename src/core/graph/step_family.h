@@ -6,6 +6,7 @@
 
 #include "core/graph/canvas.h"
 #include "core/graph/cursor_readout.h"
+#include "core/graph/graph_geometry.h"
 #include "core/graph/graph_scales.h"
 #include "core/graph/trace_colors.h"
 #include "core/model/curve_store.h"
@@ -26,10 +27,11 @@ Color StepColor(Color full, bool white_bkgd, std::size_t index, std::size_t coun
 // Every step's shown curves, steps in order, amplitude solid and phase dashed as the
 // live traces (DispAmplitudeTrace, DispPhaseTrace), then the shown extra curves that
 // hold values, 2 pixels wide, each in its own colour (ExtraCurveColor), shaded the same
-// way. The steps were swept over the live curves' range. Lines are drawn with draft lines on
-// (Canvas::SetDraftLines); leaves them off and the pen 1 pixel wide.
+// way, on the plot of `geometry`. The steps were swept over the live curves' range. Lines are drawn
+// with draft lines on (Canvas::SetDraftLines); leaves them off and the pen 1 pixel wide.
 void DrawStepFamily(Canvas& canvas, const GraphScales& scales, std::span<const CurveStore> steps,
-                    const ShownCurves& show, const TraceColors& colors, const ShownExtras& extras = {});
+                    const ShownCurves& show, const TraceColors& colors, const ShownExtras& extras = {},
+                    GraphGeometry geometry = {});
 
 // The cursor's lines for the family at sweep point `index`: for every shown curve in
 // slot order, then every shown extra curve that holds values, one line per step,

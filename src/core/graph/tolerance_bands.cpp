@@ -36,7 +36,7 @@ bool Holds(const SpreadSamples& s) {
 // The band from p5 to p95 as polygons: along p95, then back along p5. A
 // point without both ends, or a phase whose nominal wraps, ends a piece.
 void ShadeBand(Canvas& canvas, std::int32_t shift, std::int32_t span, const SpreadSamples& s, bool wraps,
-               Color color, double opacity) {
+               Color color, double opacity, const GraphGeometry& geometry) {
     if (!Holds(s)) return;
     std::vector<CanvasPoint> upper, lower;
     const auto finish = [&] {
@@ -50,8 +50,9 @@ void ShadeBand(Canvas& canvas, std::int32_t shift, std::int32_t span, const Spre
     for (std::size_t i = 0; i < kSweepPoints; ++i) {
         if (wraps && i > 0 && std::fabs(s.nominal[i] - s.nominal[i - 1]) > 180.0) finish();
         CanvasPoint hi, lo;
-        if (!TracePoint(shift, span, kLastIndex, static_cast<std::int64_t>(i), s.p95[i], hi.x, hi.y) ||
-            !TracePoint(shift, span, kLastIndex, static_cast<std::int64_t>(i), s.p5[i], lo.x, lo.y)) {
+        const auto at = static_cast<std::int64_t>(i);
+        if (!TracePoint(shift, span, kLastIndex, at, s.p95[i], hi.x, hi.y, geometry) ||
+            !TracePoint(shift, span, kLastIndex, at, s.p5[i], lo.x, lo.y, geometry)) {
             finish();
             continue;
         }
@@ -81,7 +82,8 @@ std::string UnitAfterSpace(std::string_view unit) {
 }  // namespace
 
 void DrawToleranceBands(Canvas& canvas, const GraphScales& scales, const ToleranceBands& bands,
-                        const ShownCurves& show, const TraceColors& colors, const ShownExtras& extras) {
+                        const ShownCurves& show, const TraceColors& colors, const ShownExtras& extras,
+                        GraphGeometry geometry) {
     const bool white = scales.WhiteBkgd();
     const double opacity = white ? kBandOpacityWhite : kBandOpacityBlack;
     const auto curve_shown = [&](const CurveSpreadView& v) { return show[static_cast<std::size_t>(v.curve)]; };
@@ -91,14 +93,15 @@ void DrawToleranceBands(Canvas& canvas, const GraphScales& scales, const Toleran
         for (const CurveSpreadView& v : bands.curves) {
             if (static_cast<std::size_t>(v.curve) != slot || !curve_shown(v)) continue;
             ShadeBand(canvas, scales.AmplitudeShift(), scales.AmplitudeSpan(), v.amplitude, false, colors.slot[slot],
-                      opacity);
-            ShadeBand(canvas, scales.PhaseShift(), scales.PhaseSpan(), v.phase, true, colors.slot[slot], opacity);
+                      opacity, geometry);
+            ShadeBand(canvas, scales.PhaseShift(), scales.PhaseSpan(), v.phase, true, colors.slot[slot], opacity,
+                      geometry);
         }
     }
     for (const ExtraSpreadView& v : bands.extras) {
         if (!extra_shown(v)) continue;
         ShadeBand(canvas, scales.AmplitudeShift(), scales.AmplitudeSpan(), v.amplitude, false,
-                  ExtraCurveColor(v.curve), opacity);
+                  ExtraCurveColor(v.curve), opacity, geometry);
     }
     // The extremes, then the nominals over every band and extreme.
     for (const bool nominal : {false, true}) {
@@ -107,13 +110,15 @@ void DrawToleranceBands(Canvas& canvas, const GraphScales& scales, const Toleran
                 if (static_cast<std::size_t>(v.curve) != slot || !curve_shown(v)) continue;
                 const Color color = colors.slot[slot];
                 if (nominal) {
-                    DispAmplitudeTrace(canvas, scales, kLastIndex, color, v.amplitude.nominal);
-                    DispPhaseTrace(canvas, scales, kLastIndex, color, v.phase.nominal);
+                    DispAmplitudeTrace(canvas, scales, kLastIndex, color, v.amplitude.nominal, geometry);
+                    DispPhaseTrace(canvas, scales, kLastIndex, color, v.phase.nominal, geometry);
                     continue;
                 }
                 const Color dim = ExtremeColor(color, white);
-                for (const auto& s : {v.amplitude.min, v.amplitude.max}) DispAmplitudeTrace(canvas, scales, kLastIndex, dim, s);
-                for (const auto& s : {v.phase.min, v.phase.max}) DispPhaseTrace(canvas, scales, kLastIndex, dim, s);
+                for (const auto& s : {v.amplitude.min, v.amplitude.max}) {
+                    DispAmplitudeTrace(canvas, scales, kLastIndex, dim, s, geometry);
+                }
+                for (const auto& s : {v.phase.min, v.phase.max}) DispPhaseTrace(canvas, scales, kLastIndex, dim, s, geometry);
             }
         }
         canvas.SetPenWidth(nominal ? kExtraWidth : 1);
@@ -121,10 +126,10 @@ void DrawToleranceBands(Canvas& canvas, const GraphScales& scales, const Toleran
             if (!extra_shown(v)) continue;
             const Color color = ExtraCurveColor(v.curve);
             if (nominal) {
-                DispAmplitudeTrace(canvas, scales, kLastIndex, color, v.amplitude.nominal);
+                DispAmplitudeTrace(canvas, scales, kLastIndex, color, v.amplitude.nominal, geometry);
             } else {
-                DispAmplitudeTrace(canvas, scales, kLastIndex, ExtremeColor(color, white), v.amplitude.min);
-                DispAmplitudeTrace(canvas, scales, kLastIndex, ExtremeColor(color, white), v.amplitude.max);
+                DispAmplitudeTrace(canvas, scales, kLastIndex, ExtremeColor(color, white), v.amplitude.min, geometry);
+                DispAmplitudeTrace(canvas, scales, kLastIndex, ExtremeColor(color, white), v.amplitude.max, geometry);
             }
         }
         canvas.SetPenWidth(1);

@@ -4,6 +4,7 @@
 
 #include "core/graph/canvas.h"
 #include "core/graph/cursor_readout.h"
+#include "core/graph/graph_geometry.h"
 #include "core/graph/graph_scales.h"
 #include "core/graph/trace_colors.h"
 #include "core/model/curve_store.h"
@@ -52,10 +53,11 @@ inline constexpr double kExtremeDimming = 0.35;
 // piece); then min and max, 1 pixel wide, moved kExtremeDimming of the way
 // toward the background, amplitude solid and phase dashed as
 // the live traces are drawn (DispAmplitudeTrace, DispPhaseTrace); then the
-// nominals the same way, an extra curve's 2 pixels wide. Leaves the pen
-// solid and 1 pixel wide.
+// nominals the same way, an extra curve's 2 pixels wide; all on the plot of
+// `geometry`. Leaves the pen solid and 1 pixel wide.
 void DrawToleranceBands(Canvas& canvas, const GraphScales& scales, const ToleranceBands& bands,
-                        const ShownCurves& show, const TraceColors& colors, const ShownExtras& extras = {});
+                        const ShownCurves& show, const TraceColors& colors, const ShownExtras& extras = {},
+                        GraphGeometry geometry = {});
 
 // The cursor's lines at sweep point `index` for the shown curves of `bands`,
 // in slot order, then the shown extra curves, in the curve's colour:

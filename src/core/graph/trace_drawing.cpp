@@ -4,31 +4,35 @@
 #include <cmath>
 #include <vector>
 
-#include "core/graph/graph_geometry.h"
 #include "core/graph/rounding.h"
 
 namespace korvanel {
 
 namespace {
 
-using namespace graph;
-
-// The pixel column of sample i, i in 0 .. last_index: kPlotWidth * i / last_index
+// The pixel column of sample i, i in 0 .. last_index: plot width * i / last_index
 // rounded half to even, as TracePoint gives it, kept as quotient and remainder
 // so that the next sample's column costs no division. The quotient of whole
 // numbers this small lies a good way off any tie it is not exactly on, so the
 // division in floating point rounds the same.
 class ColumnWalk {
 public:
-    explicit ColumnWalk(std::int64_t last_index) : last_(last_index) {}
+    // last_index at least 1.
+    ColumnWalk(std::int64_t last_index, const GraphGeometry& g)
+        : last_(last_index),
+          step_quotient_(g.PlotWidth() / last_index),
+          step_rest_(g.PlotWidth() % last_index),
+          left_(g.PlotLeft()) {}
     int X() const {
         const std::int64_t twice = 2 * rest_;
         const bool up = twice > last_ || (twice == last_ && (quotient_ & 1) != 0);
-        return kPlotLeft + static_cast<int>(quotient_ + (up ? 1 : 0));
+        return left_ + static_cast<int>(quotient_ + (up ? 1 : 0));
     }
     void Next() {
-        rest_ += kPlotWidth;
-        while (rest_ >= last_) {
+        // One step is plot width / last_index columns, split as the walk is.
+        quotient_ += step_quotient_;
+        rest_ += step_rest_;
+        if (rest_ >= last_) {
             rest_ -= last_;
             ++quotient_;
         }
@@ -36,11 +40,13 @@ public:
 
 private:
     std::int64_t last_;
+    std::int64_t step_quotient_, step_rest_;
+    int left_;
     std::int64_t quotient_ = 0, rest_ = 0;
 };
 
 void DrawTrace(Canvas& canvas, std::int32_t shift, std::int32_t span, std::int32_t last_index, Color color,
-               std::span<const double> trace, bool dashed) {
+               std::span<const double> trace, bool dashed, const GraphGeometry& g) {
     canvas.SetPenColor(color);
     canvas.SetPenStyle(PenStyle::Solid);
     PenStyle style = PenStyle::Solid;
@@ -51,13 +57,14 @@ void DrawTrace(Canvas& canvas, std::int32_t shift, std::int32_t span, std::int32
     // without the canvas calls between them those overlap.
     constexpr int kGap = -1;  // a NaN sample
     std::vector<int> rows(static_cast<std::size_t>(last) + 1);
+    const int height = g.PlotHeight(), bottom = g.PlotBottom();
     for (std::size_t i = 0; i < rows.size(); ++i) {
         // As TracePoint.
-        const double scaled = (shift + trace[i]) / span * kPlotHeight;
-        rows[i] = std::isnan(scaled) ? kGap : kPlotBottom - RoundClamped(scaled, 0, kPlotHeight);
+        const double scaled = (shift + trace[i]) / span * height;
+        rows[i] = std::isnan(scaled) ? kGap : bottom - RoundClamped(scaled, 0, height);
     }
     bool pen_down = false;  // the previous sample was a number
-    ColumnWalk column(last_index);
+    ColumnWalk column(last_index, g);
     int until_toggle = 0;  // samples until the dash pen toggles
     for (std::size_t i = 0; i < rows.size(); ++i, column.Next()) {
         if (dashed && until_toggle-- == 0) {
@@ -81,24 +88,26 @@ void DrawTrace(Canvas& canvas, std::int32_t shift, std::int32_t span, std::int32
 }  // namespace
 
 bool TracePoint(std::int32_t shift, std::int32_t span, std::int32_t last_index, std::int64_t i, double value, int& x,
-                int& y) {
+                int& y, GraphGeometry geometry) {
     // Scaled and limited in floating point: no sample, however large,
     // reaches an integer conversion it does not fit.
-    const double scaled = (shift + value) / span * kPlotHeight;
+    const int width = geometry.PlotWidth(), height = geometry.PlotHeight();
+    const double scaled = (shift + value) / span * height;
     if (std::isnan(scaled)) return false;
-    x = kPlotLeft + RoundClamped(static_cast<double>(kPlotWidth * i) / static_cast<double>(last_index), 0, kPlotWidth);
-    y = kPlotBottom - RoundClamped(scaled, 0, kPlotHeight);
+    x = geometry.PlotLeft() +
+        RoundClamped(static_cast<double>(std::int64_t{width} * i) / static_cast<double>(last_index), 0, width);
+    y = geometry.PlotBottom() - RoundClamped(scaled, 0, height);
     return true;
 }
 
 void DispAmplitudeTrace(Canvas& canvas, const GraphScales& scales, std::int32_t last_index, Color color,
-                        std::span<const double> trace) {
-    DrawTrace(canvas, scales.AmplitudeShift(), scales.AmplitudeSpan(), last_index, color, trace, false);
+                        std::span<const double> trace, GraphGeometry geometry) {
+    DrawTrace(canvas, scales.AmplitudeShift(), scales.AmplitudeSpan(), last_index, color, trace, false, geometry);
 }
 
 void DispPhaseTrace(Canvas& canvas, const GraphScales& scales, std::int32_t last_index, Color color,
-                    std::span<const double> trace) {
-    DrawTrace(canvas, scales.PhaseShift(), scales.PhaseSpan(), last_index, color, trace, true);
+                    std::span<const double> trace, GraphGeometry geometry) {
+    DrawTrace(canvas, scales.PhaseShift(), scales.PhaseSpan(), last_index, color, trace, true, geometry);
 }
 
 }  // namespace korvanel

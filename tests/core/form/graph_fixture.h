@@ -31,11 +31,14 @@ public:
     std::map<ScaleControl, std::int16_t> positions;
     RecordingCanvas canvas;
     int drawings = 0;
+    int picture_width = 0, picture_height = 0;  // the size of the last drawing
     void SetCaption(const std::string& c) override { caption = c; }
     void SetWidth(int w) override { width = w; }
     void SetScaleText(ScaleControl c, const std::string& t) override { texts[c] = t; }
     void SetScalePosition(ScaleControl c, std::int16_t p) override { positions[c] = p; }
-    Canvas& BeginDrawing() override {
+    Canvas& BeginDrawing(int w, int h) override {
+        picture_width = w;
+        picture_height = h;
         canvas.Clear();
         return canvas;
     }
@@ -52,6 +55,7 @@ public:
     struct Written {
         std::string path;
         PictureFormat format;
+        int width, height;
         RecordingCanvas picture;
     };
     std::vector<Written> pictures;
@@ -80,13 +84,13 @@ public:
         ++replace_questions;
         return replace_answer;
     }
-    bool WritePicture(const std::string& path, PictureFormat format, const std::function<void(Canvas&)>& draw,
-                      std::string& error) override {
+    bool WritePicture(const std::string& path, PictureFormat format, int w, int h,
+                      const std::function<void(Canvas&)>& draw, std::string& error) override {
         if (!write_error.empty()) {
             error = write_error;
             return false;
         }
-        pictures.push_back({path, format, {}});
+        pictures.push_back({path, format, w, h, {}});
         draw(pictures.back().picture);
         return true;
     }
@@ -155,7 +159,7 @@ struct GraphFixture : ::testing::Test {
     }
 };
 
-// The pixel column of sweep point `index`.
-inline int PlotX(int index) { return graph::kPlotLeft + (graph::kPlotWidth * index + 500) / 1000; }
+// The pixel column of sweep point `index` on the default surface.
+inline int PlotX(int index) { return graph::kPlotLeft + (GraphGeometry().PlotWidth() * index + 500) / 1000; }
 
 }  // namespace korvanel::testing

@@ -54,9 +54,9 @@ TEST(ExtraTracesTest, MaxSplTakesTheColourOfItsBindingLimitAndTheLegendNamesThem
     DrawExtraCurves(canvas, scales, c->extra, {true, false, false});
     EXPECT_EQ(WideLineColours(canvas), (std::set<Color>{LimitColor(Limit::Xmax), LimitColor(Limit::Vamp)}));
     // The pieces meet: the Xmax piece runs up to the first Vamp point.
-    int xmax_right = 0, vamp_left = kPlotRight;
+    int xmax_right = 0, vamp_left = GraphGeometry().PlotRight();
     for (const DrawnLine& l : canvas.Lines()) {
-        if (l.y1 == l.y2 && l.y1 > kPlotBottom - 30) continue;  // the legend's swatches
+        if (l.y1 == l.y2 && l.y1 > GraphGeometry().PlotBottom() - 30) continue;  // the legend's swatches
         if (l.color == LimitColor(Limit::Xmax)) xmax_right = std::max({xmax_right, l.x1, l.x2});
         if (l.color == LimitColor(Limit::Vamp)) vamp_left = std::min({vamp_left, l.x1, l.x2});
     }
@@ -100,8 +100,8 @@ TEST(ExtraTracesTest, LimitLinesStandAtTheLimitOnTheirCurvesScale) {
         EXPECT_EQ(l.color, colors.Of(Curve::SpeakerX));
         covered += l.x2 - l.x1 + 1;
     }
-    EXPECT_LT(covered, kPlotWidth * 3 / 4);  // dashed
-    EXPECT_GT(covered, kPlotWidth / 3);
+    EXPECT_LT(covered, GraphGeometry().PlotWidth() * 3 / 4);  // dashed
+    EXPECT_GT(covered, GraphGeometry().PlotWidth() / 3);
     // Amp V is not shown: no line at Vamp.
     show[static_cast<std::size_t>(Curve::SpeakerX)] = false;
     RecordingCanvas none;

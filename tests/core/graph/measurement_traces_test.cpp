@@ -58,9 +58,10 @@ TEST(MeasurementTracesTest, ValuesAtTheirOwnFrequenciesTwoPixelsWideClampedToThe
     // sit where a Z curve of 50 sits; huge values run along the edges.
     p.Draw(Make(MeasurementKind::Impedance, {1, 10, 100, 1000}, {50, 1e9, -kInf, 50}));
     const int third = 30 + 313, two_thirds = 30 + 627;
+    const int bottom = GraphGeometry().PlotBottom();
     EXPECT_EQ(p.canvas.Lines(), (std::vector<DrawnLine>{{30, 342, third, kPlotTop, kOrange, 2},
-                                                        {third, kPlotTop, two_thirds, kPlotBottom, kOrange, 2},
-                                                        {two_thirds, kPlotBottom, 970, 342, kOrange, 2}}));
+                                                        {third, kPlotTop, two_thirds, bottom, kOrange, 2},
+                                                        {two_thirds, bottom, 970, 342, kOrange, 2}}));
     EXPECT_EQ(p.canvas.CurrentPenWidth(), 1);
 
     // The same ohms on a scale moved up by an offset land lower.
@@ -70,8 +71,9 @@ TEST(MeasurementTracesTest, ValuesAtTheirOwnFrequenciesTwoPixelsWideClampedToThe
     moved.scales.ComputeSpans();
     moved.Draw(Make(MeasurementKind::Impedance, {1, 1000}, {50, 50}));
     ASSERT_EQ(moved.canvas.Lines().size(), 1u);
-    const double scaled = (moved.scales.AmplitudeShift() + 50.0) / moved.scales.AmplitudeSpan() * kPlotHeight;
-    EXPECT_EQ(moved.canvas.Lines()[0].y1, kPlotBottom - static_cast<int>(std::lround(scaled)));
+    const double scaled =
+        (moved.scales.AmplitudeShift() + 50.0) / moved.scales.AmplitudeSpan() * GraphGeometry().PlotHeight();
+    EXPECT_EQ(moved.canvas.Lines()[0].y1, bottom - static_cast<int>(std::lround(scaled)));
     EXPECT_NE(moved.canvas.Lines()[0].y1, 342);
 }
 
@@ -88,14 +90,14 @@ TEST(MeasurementTracesTest, PhaseDashedOnThePhaseScaleOnlyWhenKnown) {
                                  Make(MeasurementKind::Response, dense_f, dense_v, dense_p)}) {
         MeasurementPlot p;
         p.Draw(m);
-        std::vector<bool> covered(kPlotRight + 1, false);
+        std::vector<bool> covered(GraphGeometry().PlotRight() + 1, false);
         for (const DrawnLine& l : p.LinesAtY(275)) {
             EXPECT_EQ(l.width, 2);
             EXPECT_EQ(l.color, kOrange);
             ASSERT_EQ((l.x1 - kPlotLeft) / 10, (l.x2 - kPlotLeft) / 10) << l.x1 << " " << l.x2;
             for (int x = l.x1; x <= l.x2; ++x) covered[static_cast<std::size_t>(x)] = true;
         }
-        for (int x = kPlotLeft; x <= kPlotRight; ++x) {
+        for (int x = kPlotLeft; x <= GraphGeometry().PlotRight(); ++x) {
             EXPECT_EQ(covered[static_cast<std::size_t>(x)], (x - kPlotLeft) / 10 % 2 == 1) << x << " " << m.freq.size();
         }
         EXPECT_EQ(p.LinesAtY(342).size(), m.freq.size() - 1);
@@ -104,12 +106,13 @@ TEST(MeasurementTracesTest, PhaseDashedOnThePhaseScaleOnlyWhenKnown) {
     // A sloped phase keeps its line through the dashes: 0° .. 180° from 1 to 1000 Hz.
     MeasurementPlot sloped;
     sloped.Draw(Make(MeasurementKind::Response, {1, 1000}, {50, 50}, {-180, 180}));
-    const double top = (sloped.scales.PhaseShift() + 180.0) / sloped.scales.PhaseSpan() * kPlotHeight;
-    const double bottom = (sloped.scales.PhaseShift() - 180.0) / sloped.scales.PhaseSpan() * kPlotHeight;
+    const int height = GraphGeometry().PlotHeight();
+    const double top = (sloped.scales.PhaseShift() + 180.0) / sloped.scales.PhaseSpan() * height;
+    const double bottom = (sloped.scales.PhaseShift() - 180.0) / sloped.scales.PhaseSpan() * height;
     for (const DrawnLine& l : sloped.canvas.Lines()) {
         if (l.y1 == 342 && l.y2 == 342) continue;
-        const double t = static_cast<double>(l.x1 - kPlotLeft) / kPlotWidth;
-        EXPECT_NEAR(l.y1, kPlotBottom - (bottom + t * (top - bottom)), 1.0) << l.x1;
+        const double t = static_cast<double>(l.x1 - kPlotLeft) / GraphGeometry().PlotWidth();
+        EXPECT_NEAR(l.y1, GraphGeometry().PlotBottom() - (bottom + t * (top - bottom)), 1.0) << l.x1;
     }
 
     MeasurementPlot no_phase;
