@@ -95,15 +95,13 @@ int SweepPointX(int index, GraphGeometry geometry) {
 int SweepIndexAt(int x, int y, GraphGeometry geometry) {
     const GraphGeometry& g = geometry;
     if (x < g.PlotLeft() || x > g.PlotRight() || y < g.PlotTop() || y > g.PlotBottom()) return -1;
-    // On the default plot the columns are a little closer than one pixel per
-    // point, so the nearest point is within a few indices of the proportional
-    // guess; on a narrow plot several points share a column, and the lowest
-    // of them lies that many indices further down.
+    // On the narrowest plot about three points share a column; the nearest
+    // point, the lowest of a column's points where several are, still lies
+    // within three indices of the proportional guess.
     const int guess = (x - g.PlotLeft()) * kLastIndex / g.PlotWidth();
-    const int reach = 3 + kLastIndex / g.PlotWidth();
     int best = -1;
     int best_distance = 0;
-    for (int i = std::max(0, guess - reach); i <= std::min(kLastIndex, guess + reach); ++i) {
+    for (int i = std::max(0, guess - 3); i <= std::min(kLastIndex, guess + 3); ++i) {
         const int distance = std::abs(SweepPointX(i, g) - x);
         if (best < 0 || distance < best_distance) {
             best = i;
