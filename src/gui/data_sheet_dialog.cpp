@@ -1,7 +1,5 @@
 #include "data_sheet_dialog.h"
 
-#include <gtkmm/stock.h>
-
 #include "driver_prompts.h"
 
 namespace korvanel::gui {
@@ -9,20 +7,17 @@ namespace korvanel::gui {
 DataSheetDialog::DataSheetDialog(Gtk::Window& parent, DriversSession& session, DataSheetForm sheet)
     : Gtk::Dialog(sheet.EditedName().empty() ? "New Driver from Data Sheet" : "Edit Driver", parent, true),
       session_(session),
-      sheet_(std::move(sheet)),
-      table_(kSheetFieldCount + 1, 4) {
+      sheet_(std::move(sheet)) {
     set_border_width(8);
-    table_.set_row_spacings(3);
-    table_.set_col_spacings(6);
-    const Gtk::AttachOptions fill = Gtk::FILL;
+    grid_.set_row_spacing(4);
+    grid_.set_column_spacing(6);
     const auto label = [this](const std::string& text) -> Gtk::Label& {
         labels_.push_back(std::make_unique<Gtk::Label>(text));
-        labels_.back()->set_alignment(0.0, 0.5);
+        labels_.back()->set_halign(Gtk::ALIGN_START);
         return *labels_.back();
     };
-    table_.attach(label("Empty: not given. Give fs, Re, Le, Sd and two of Qms, Qes, Qts (or Bl, Vas)."), 0, 4, 0, 1,
-                  fill, fill);
-    guint row = 1;
+    grid_.attach(label("Empty: not given. Give fs, Re, Le, Sd and two of Qms, Qes, Qts (or Bl, Vas)."), 0, 0, 4, 1);
+    int row = 1;
     for (const SheetFieldInfo& info : SheetFields()) {
         const auto k = static_cast<std::size_t>(info.id);
         Gtk::Entry& field = fields_[k];
@@ -32,21 +27,23 @@ DataSheetDialog::DataSheetDialog(Gtk::Window& parent, DriversSession& session, D
         field.set_text(sheet_.Text(info.id));
         field.set_activates_default(true);
         field.signal_changed().connect([this, id = info.id, &field] { sheet_.SetText(id, field.get_text()); });
-        messages_[k].set_alignment(0.0, 0.5);
+        messages_[k].set_halign(Gtk::ALIGN_START);
         messages_[k].set_name("SheetMessage" + std::string(info.label));
-        table_.attach(label(std::string(info.label)), 0, 1, row, row + 1, fill, fill);
-        table_.attach(field, 1, 2, row, row + 1, fill, fill);
-        table_.attach(label(std::string(info.unit)), 2, 3, row, row + 1, fill, fill);
-        table_.attach(messages_[k], 3, 4, row, row + 1, fill, fill);
+        grid_.attach(label(std::string(info.label)), 0, row);
+        grid_.attach(field, 1, row);
+        grid_.attach(label(std::string(info.unit)), 2, row);
+        grid_.attach(messages_[k], 3, row);
         ++row;
     }
-    get_vbox()->pack_start(table_, Gtk::PACK_SHRINK);
+    Gtk::Box& box = *get_content_area();
+    box.set_spacing(6);
+    box.pack_start(grid_, Gtk::PACK_SHRINK);
     message_.set_name("SheetMessage");
-    message_.set_alignment(0.0, 0.5);
+    message_.set_xalign(0.0f);
     message_.set_line_wrap(true);
-    get_vbox()->pack_start(message_, Gtk::PACK_SHRINK);
-    add_button(Gtk::Stock::CANCEL, Gtk::RESPONSE_CANCEL);
-    add_button(Gtk::Stock::OK, Gtk::RESPONSE_OK);
+    box.pack_start(message_, Gtk::PACK_SHRINK);
+    add_button("_Cancel", Gtk::RESPONSE_CANCEL);
+    add_button("_OK", Gtk::RESPONSE_OK);
     set_default_response(Gtk::RESPONSE_OK);
     show_all_children();
 }

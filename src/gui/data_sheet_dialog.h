@@ -1,8 +1,8 @@
 #pragma once
 #include <gtkmm/dialog.h>
 #include <gtkmm/entry.h>
+#include <gtkmm/grid.h>
 #include <gtkmm/label.h>
-#include <gtkmm/table.h>
 
 #include <array>
 #include <memory>
@@ -25,7 +25,7 @@ public:
 private:
     DriversSession& session_;
     DataSheetForm sheet_;
-    Gtk::Table table_;
+    Gtk::Grid grid_;
     std::array<Gtk::Entry, kSheetFieldCount> fields_;
     std::array<Gtk::Label, kSheetFieldCount> messages_;
     Gtk::Label message_;

@@ -1,10 +1,10 @@
 #include "driver_prompts.h"
 
+#include <glibmm/miscutils.h>
 #include <gtkmm/dialog.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/filechooserdialog.h>
 #include <gtkmm/messagedialog.h>
-#include <gtkmm/stock.h>
 
 namespace korvanel::gui {
 
@@ -16,9 +16,10 @@ bool AskDriverName(Gtk::Window& parent, const std::string& title, const std::str
     entry.set_width_chars(30);
     entry.set_text(initial);
     entry.set_activates_default(true);
-    dialog.get_vbox()->pack_start(entry, Gtk::PACK_SHRINK);
-    dialog.add_button(Gtk::Stock::CANCEL, Gtk::RESPONSE_CANCEL);
-    dialog.add_button(Gtk::Stock::OK, Gtk::RESPONSE_OK);
+    dialog.set_border_width(8);
+    dialog.get_content_area()->pack_start(entry, Gtk::PACK_SHRINK);
+    dialog.add_button("_Cancel", Gtk::RESPONSE_CANCEL);
+    dialog.add_button("_OK", Gtk::RESPONSE_OK);
     dialog.set_default_response(Gtk::RESPONSE_OK);
     dialog.show_all_children();
     if (dialog.run() != Gtk::RESPONSE_OK) return false;
@@ -40,21 +41,23 @@ void ShowDriverError(Gtk::Window& parent, const std::string& message) {
 }
 
 bool ChooseDriverFile(Gtk::Window& parent, bool save, const std::string& suggested, std::string& path) {
+    // Built with flags, the dialog keeps its buttons at the bottom; built without,
+    // GTK moves them into a header bar when the desktop asks for one.
     Gtk::FileChooserDialog dialog(parent, save ? "Export Driver" : "Import Driver",
-                                  save ? Gtk::FILE_CHOOSER_ACTION_SAVE : Gtk::FILE_CHOOSER_ACTION_OPEN);
-    dialog.add_button(Gtk::Stock::CANCEL, Gtk::RESPONSE_CANCEL);
-    dialog.add_button(save ? Gtk::Stock::SAVE : Gtk::Stock::OPEN, Gtk::RESPONSE_OK);
+                                  save ? Gtk::FILE_CHOOSER_ACTION_SAVE : Gtk::FILE_CHOOSER_ACTION_OPEN, Gtk::DIALOG_MODAL);
+    dialog.add_button("_Cancel", Gtk::RESPONSE_CANCEL);
+    dialog.add_button(save ? "_Save" : "_Open", Gtk::RESPONSE_OK);
     dialog.set_default_response(Gtk::RESPONSE_OK);
     dialog.set_do_overwrite_confirmation(true);
     // Files are looked for where the program was started, as for designs.
     dialog.set_current_folder(Glib::get_current_dir());
     if (save) dialog.set_current_name(suggested);
-    Gtk::FileFilter drivers, all;
-    drivers.set_name(save ? "Driver files (*.json)" : "Drivers and designs (*.json, *.param)");
-    drivers.add_pattern("*.json");
-    if (!save) drivers.add_pattern("*.param");
-    all.set_name("All files");
-    all.add_pattern("*");
+    const Glib::RefPtr<Gtk::FileFilter> drivers = Gtk::FileFilter::create(), all = Gtk::FileFilter::create();
+    drivers->set_name(save ? "Driver files (*.json)" : "Drivers and designs (*.json, *.param)");
+    drivers->add_pattern("*.json");
+    if (!save) drivers->add_pattern("*.param");
+    all->set_name("All files");
+    all->add_pattern("*");
     dialog.add_filter(drivers);
     dialog.add_filter(all);
     if (dialog.run() != Gtk::RESPONSE_OK) return false;

@@ -1,6 +1,6 @@
 #include "drivers_dialog.h"
 
-#include <gtkmm/stock.h>
+#include <gtkmm/cellrenderertext.h>
 
 #include "data_sheet_dialog.h"
 #include "driver_prompts.h"
@@ -19,6 +19,10 @@ DriversDialog::DriversDialog(Gtk::Window& parent, DriversSession& session)
       session_(session),
       store_(Gtk::ListStore::create(columns_)),
       search_label_("Search name or maker:"),
+      search_row_(Gtk::ORIENTATION_HORIZONTAL, 6),
+      middle_(Gtk::ORIENTATION_HORIZONTAL, 10),
+      left_(Gtk::ORIENTATION_VERTICAL, 6),
+      buttons_(Gtk::ORIENTATION_HORIZONTAL, 4),
       use_("_Use", true),
       save_current_("_Save Current Driver As...", true),
       new_sheet_("_New from Data Sheet...", true),
@@ -31,7 +35,6 @@ DriversDialog::DriversDialog(Gtk::Window& parent, DriversSession& session)
     set_default_size(900, 480);
     search_.set_name("DriversSearch");
     search_.get_accessible()->set_name("Search drivers");
-    search_row_.set_spacing(6);
     search_row_.pack_start(search_label_, Gtk::PACK_SHRINK);
     search_row_.pack_start(search_, Gtk::PACK_EXPAND_WIDGET);
     list_.set_model(store_);
@@ -44,7 +47,7 @@ DriversDialog::DriversDialog(Gtk::Window& parent, DriversSession& session)
         // Numbers sort by value: "9.5" before "27".
         if (info.numeric) {
             column->set_sort_column(columns_.key[k]);
-            if (Gtk::CellRendererText* cell = dynamic_cast<Gtk::CellRendererText*>(column->get_first_cell_renderer())) {
+            if (Gtk::CellRendererText* cell = dynamic_cast<Gtk::CellRendererText*>(column->get_first_cell())) {
                 cell->property_xalign() = 1.0;
             }
         } else {
@@ -56,26 +59,24 @@ DriversDialog::DriversDialog(Gtk::Window& parent, DriversSession& session)
     scroll_.set_shadow_type(Gtk::SHADOW_IN);
     scroll_.add(list_);
     broken_.set_name("DriversBroken");
-    broken_.set_alignment(0.0, 0.5);
+    broken_.set_xalign(0.0f);
     broken_.set_line_wrap(true);
-    left_.set_spacing(6);
     left_.pack_start(search_row_, Gtk::PACK_SHRINK);
     left_.pack_start(scroll_, Gtk::PACK_EXPAND_WIDGET);
     left_.pack_start(broken_, Gtk::PACK_SHRINK);
     StyleResultLabel(panel_, "DriverPanel");
     panel_.get_accessible()->set_name("Driver values");
     panel_.set_size_request(220, -1);
-    middle_.set_spacing(10);
     middle_.pack_start(left_, Gtk::PACK_EXPAND_WIDGET);
     middle_.pack_start(panel_, Gtk::PACK_SHRINK);
-    get_vbox()->set_spacing(6);
-    get_vbox()->pack_start(middle_, Gtk::PACK_EXPAND_WIDGET);
-    buttons_.set_spacing(4);
+    Gtk::Box& box = *get_content_area();
+    box.set_spacing(6);
+    box.pack_start(middle_, Gtk::PACK_EXPAND_WIDGET);
     for (Gtk::Button* b : {&use_, &save_current_, &new_sheet_, &edit_, &rename_, &delete_, &import_, &export_}) {
         buttons_.pack_start(*b, Gtk::PACK_SHRINK);
     }
-    get_vbox()->pack_start(buttons_, Gtk::PACK_SHRINK);
-    add_button(Gtk::Stock::CLOSE, Gtk::RESPONSE_CLOSE);
+    box.pack_start(buttons_, Gtk::PACK_SHRINK);
+    add_button("_Close", Gtk::RESPONSE_CLOSE);
 
     search_.signal_changed().connect([this] {
         session_.SetSearch(search_.get_text());

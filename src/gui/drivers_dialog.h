@@ -48,9 +48,7 @@ private:
     Gtk::TreeView list_;
     Gtk::ScrolledWindow scroll_;
     Gtk::Label panel_, broken_, search_label_;
-    Gtk::HBox search_row_, middle_;
-    Gtk::VBox left_;
-    Gtk::HBox buttons_;
+    Gtk::Box search_row_, middle_, left_, buttons_;
     Gtk::Button use_, save_current_, new_sheet_, edit_, rename_, delete_, import_, export_;
     bool filling_ = false;
 };

@@ -1,7 +1,6 @@
 #include "fit_dialog.h"
 
 #include <gtkmm/filefilter.h>
-#include <gtkmm/stock.h>
 
 #include "core/text/display_text.h"
 #include "driver_prompts.h"
@@ -19,36 +18,37 @@ FitDialog::FitDialog(Gtk::Window& parent, FitSession& session)
       keep_mms_(keep_group_, "the field's Mms"),
       added_mass_(keep_group_, "an added mass"),
       test_box_(keep_group_, "a test box"),
+      target_row_(Gtk::ORIENTATION_HORIZONTAL, 12),
+      keep_row_(Gtk::ORIENTATION_HORIZONTAL, 12),
+      band_row_(Gtk::ORIENTATION_HORIZONTAL, 6),
       keep_from_("Bl or Mms from:"),
-      second_file_("Second measurement"),
+      second_row_(Gtk::ORIENTATION_HORIZONTAL, 6),
+      second_file_("Second measurement", Gtk::FILE_CHOOSER_ACTION_OPEN),
       second_unit_("g"),
       band_from_("Fit band from"),
       band_to_("to (Hz; empty: the whole file)"),
       fit_("Fit"),
       save_driver_("Save as _Driver...", true) {
     set_border_width(8);
-    Gtk::VBox& box = *get_vbox();
+    Gtk::Box& box = *get_content_area();
     box.set_spacing(6);
-    source_.set_alignment(0.0, 0.5);
+    source_.set_xalign(0.0f);
     box.pack_start(source_, Gtk::PACK_SHRINK);
-    target_row_.set_spacing(12);
     target_row_.pack_start(free_air_, Gtk::PACK_SHRINK);
     target_row_.pack_start(in_box_, Gtk::PACK_SHRINK);
     box.pack_start(target_row_, Gtk::PACK_SHRINK);
-    keep_row_.set_spacing(12);
     keep_row_.pack_start(keep_from_, Gtk::PACK_SHRINK);
     keep_row_.pack_start(keep_bl_, Gtk::PACK_SHRINK);
     keep_row_.pack_start(keep_mms_, Gtk::PACK_SHRINK);
     keep_row_.pack_start(added_mass_, Gtk::PACK_SHRINK);
     keep_row_.pack_start(test_box_, Gtk::PACK_SHRINK);
     box.pack_start(keep_row_, Gtk::PACK_SHRINK);
-    second_row_.set_spacing(6);
-    Gtk::FileFilter impedances, all;
-    impedances.set_name("Impedance measurements (*.zma)");
-    impedances.add_pattern("*.zma");
-    impedances.add_pattern("*.ZMA");
-    all.set_name("All files");
-    all.add_pattern("*");
+    const Glib::RefPtr<Gtk::FileFilter> impedances = Gtk::FileFilter::create(), all = Gtk::FileFilter::create();
+    impedances->set_name("Impedance measurements (*.zma)");
+    impedances->add_pattern("*.zma");
+    impedances->add_pattern("*.ZMA");
+    all->set_name("All files");
+    all->add_pattern("*");
     second_file_.add_filter(impedances);
     second_file_.add_filter(all);
     second_file_.set_width_chars(24);
@@ -59,7 +59,6 @@ FitDialog::FitDialog(Gtk::Window& parent, FitSession& session)
     second_row_.pack_start(second_value_, Gtk::PACK_SHRINK);
     second_row_.pack_start(second_unit_, Gtk::PACK_SHRINK);
     box.pack_start(second_row_, Gtk::PACK_SHRINK);
-    band_row_.set_spacing(6);
     band_low_.set_width_chars(8);
     band_high_.set_width_chars(8);
     band_low_.set_name("FitBandLow");
@@ -76,8 +75,8 @@ FitDialog::FitDialog(Gtk::Window& parent, FitSession& session)
     save_driver_.signal_clicked().connect([this] { SaveAsDriver(); });
     box.pack_start(save_driver_, Gtk::PACK_SHRINK);
 
-    add_button(Gtk::Stock::CANCEL, Gtk::RESPONSE_CANCEL);
-    apply_ = add_button(Gtk::Stock::APPLY, Gtk::RESPONSE_APPLY);
+    add_button("_Cancel", Gtk::RESPONSE_CANCEL);
+    apply_ = add_button("_Apply", Gtk::RESPONSE_APPLY);
     set_default_response(Gtk::RESPONSE_APPLY);
 
     // A choice that is switched on fits again; its partner switching off

@@ -29,11 +29,11 @@ private:
     Gtk::Label source_;
     Gtk::RadioButtonGroup target_group_, keep_group_;
     Gtk::RadioButton free_air_, in_box_, keep_bl_, keep_mms_, added_mass_, test_box_;
-    Gtk::HBox target_row_, keep_row_, band_row_;
+    Gtk::Box target_row_, keep_row_, band_row_;
     // Bl or Mms from a field, or from a second measurement: its file and its
     // added mass (g) or test box volume (L).
     Gtk::Label keep_from_;
-    Gtk::HBox second_row_;
+    Gtk::Box second_row_;
     Gtk::FileChooserButton second_file_;
     Gtk::Entry second_value_;
     Gtk::Label second_unit_;

@@ -1,11 +1,11 @@
 #include "graph_dialogs.h"
 
+#include <glibmm/miscutils.h>
 #include <gtkmm/box.h>
 #include <gtkmm/comboboxtext.h>
 #include <gtkmm/filechooserdialog.h>
 #include <gtkmm/label.h>
 #include <gtkmm/messagedialog.h>
-#include <gtkmm/stock.h>
 
 #include "core/text/display_text.h"
 
@@ -13,16 +13,20 @@ namespace korvanel::gui {
 
 namespace {
 
+// Built with flags, a file dialog keeps its buttons at the bottom; built
+// without, GTK moves them into a header bar when the desktop asks for one.
+constexpr Gtk::DialogFlags kFileDialogFlags = Gtk::DIALOG_MODAL;
+
 void AddFilter(Gtk::FileChooser& chooser, const char* name, std::initializer_list<const char*> patterns) {
-    Gtk::FileFilter filter;
-    filter.set_name(name);
-    for (const char* p : patterns) filter.add_pattern(p);
+    const Glib::RefPtr<Gtk::FileFilter> filter = Gtk::FileFilter::create();
+    filter->set_name(name);
+    for (const char* p : patterns) filter->add_pattern(p);
     chooser.add_filter(filter);
 }
 
 void PrepareSaveDialog(Gtk::FileChooserDialog& dialog) {
-    dialog.add_button(Gtk::Stock::CANCEL, Gtk::RESPONSE_CANCEL);
-    dialog.add_button(Gtk::Stock::SAVE, Gtk::RESPONSE_OK);
+    dialog.add_button("_Cancel", Gtk::RESPONSE_CANCEL);
+    dialog.add_button("_Save", Gtk::RESPONSE_OK);
     dialog.set_default_response(Gtk::RESPONSE_OK);
     dialog.set_do_overwrite_confirmation(true);
     dialog.set_current_folder(Glib::get_current_dir());
@@ -31,7 +35,7 @@ void PrepareSaveDialog(Gtk::FileChooserDialog& dialog) {
 }  // namespace
 
 bool ChoosePictureFile(Gtk::Window& parent, std::string& path) {
-    Gtk::FileChooserDialog dialog(parent, "Save Picture As", Gtk::FILE_CHOOSER_ACTION_SAVE);
+    Gtk::FileChooserDialog dialog(parent, "Save Picture As", Gtk::FILE_CHOOSER_ACTION_SAVE, kFileDialogFlags);
     PrepareSaveDialog(dialog);
     AddFilter(dialog, "Pictures (PNG, SVG)", {"*.png", "*.svg", "*.PNG", "*.SVG"});
     AddFilter(dialog, "All files", {"*"});
@@ -42,14 +46,14 @@ bool ChoosePictureFile(Gtk::Window& parent, std::string& path) {
 
 bool ChooseExportFile(Gtk::Window& parent, const std::vector<std::string>& curves, std::string& path,
                       std::size_t& choice) {
-    Gtk::FileChooserDialog dialog(parent, "Export Curves As", Gtk::FILE_CHOOSER_ACTION_SAVE);
+    Gtk::FileChooserDialog dialog(parent, "Export Curves As", Gtk::FILE_CHOOSER_ACTION_SAVE, kFileDialogFlags);
     PrepareSaveDialog(dialog);
     AddFilter(dialog, "Curves (FRD, ZMA, CSV)", {"*.frd", "*.zma", "*.csv", "*.FRD", "*.ZMA", "*.CSV"});
     AddFilter(dialog, "All files", {"*"});
-    Gtk::HBox extra(false, 6);
+    Gtk::Box extra(Gtk::ORIENTATION_HORIZONTAL, 6);
     Gtk::Label label("Curve for .frd and .zma:");
     Gtk::ComboBoxText combo;
-    for (const std::string& c : curves) combo.append_text(c);
+    for (const std::string& c : curves) combo.append(c);
     combo.set_active(0);
     combo.set_name("ExportCurve");
     extra.pack_start(label, Gtk::PACK_SHRINK);
@@ -66,7 +70,7 @@ bool ChooseExportFile(Gtk::Window& parent, const std::vector<std::string>& curve
 }
 
 bool ChooseNetlistFile(Gtk::Window& parent, std::string& path) {
-    Gtk::FileChooserDialog dialog(parent, "Export Netlist", Gtk::FILE_CHOOSER_ACTION_SAVE);
+    Gtk::FileChooserDialog dialog(parent, "Export Netlist", Gtk::FILE_CHOOSER_ACTION_SAVE, kFileDialogFlags);
     PrepareSaveDialog(dialog);
     AddFilter(dialog, "ngspice deck (CIR)", {"*.cir", "*.CIR"});
     AddFilter(dialog, "Subcircuit library (LIB)", {"*.lib", "*.LIB"});
@@ -85,9 +89,9 @@ bool ConfirmReplace(Gtk::Window& parent, const std::string& path) {
 }
 
 bool ChooseMeasurementFile(Gtk::Window& parent, std::string& path) {
-    Gtk::FileChooserDialog dialog(parent, "Load Measurement", Gtk::FILE_CHOOSER_ACTION_OPEN);
-    dialog.add_button(Gtk::Stock::CANCEL, Gtk::RESPONSE_CANCEL);
-    dialog.add_button(Gtk::Stock::OPEN, Gtk::RESPONSE_OK);
+    Gtk::FileChooserDialog dialog(parent, "Load Measurement", Gtk::FILE_CHOOSER_ACTION_OPEN, kFileDialogFlags);
+    dialog.add_button("_Cancel", Gtk::RESPONSE_CANCEL);
+    dialog.add_button("_Open", Gtk::RESPONSE_OK);
     dialog.set_default_response(Gtk::RESPONSE_OK);
     dialog.set_current_folder(Glib::get_current_dir());
     AddFilter(dialog, "Measurements (FRD, ZMA, TXT)",

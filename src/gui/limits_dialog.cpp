@@ -1,23 +1,21 @@
 #include "limits_dialog.h"
 
 #include <gtkmm/messagedialog.h>
-#include <gtkmm/stock.h>
 
 namespace korvanel::gui {
 
 LimitsDialog::LimitsDialog(Gtk::Window& parent, LimitsForm& form)
-    : Gtk::Dialog("Limits", parent, true), form_(form), table_(kLimitCount + 2, 4) {
+    : Gtk::Dialog("Limits", parent, true), form_(form) {
     set_border_width(8);
-    table_.set_row_spacings(4);
-    table_.set_col_spacings(6);
-    const Gtk::AttachOptions fill = Gtk::FILL;
+    grid_.set_row_spacing(4);
+    grid_.set_column_spacing(6);
     const auto label = [this](const std::string& text) -> Gtk::Label& {
         labels_.push_back(std::make_unique<Gtk::Label>(text));
-        labels_.back()->set_alignment(0.0, 0.5);
+        labels_.back()->set_halign(Gtk::ALIGN_START);
         return *labels_.back();
     };
-    table_.attach(label("Empty or 0: no limit. Peak values, but Pe: the average power of a sine."), 0, 4, 0, 1, fill, fill);
-    guint row = 1;
+    grid_.attach(label("Empty or 0: no limit. Peak values, but Pe: the average power of a sine."), 0, 0, 4, 1);
+    int row = 1;
     for (const LimitInfo& info : LimitInfos()) {
         Gtk::Entry& field = fields_[static_cast<std::size_t>(info.id)];
         field.set_name("Limit" + std::string(info.name));
@@ -29,9 +27,9 @@ LimitsDialog::LimitsDialog(Gtk::Window& parent, LimitsForm& form)
             form_.SetText(id, field.get_text());
             power_.set_text(form_.PowerText());
         });
-        table_.attach(label(std::string(info.name)), 0, 1, row, row + 1, fill, fill);
-        table_.attach(field, 1, 2, row, row + 1, fill, fill);
-        table_.attach(label(std::string(info.unit) + "   " + std::string(info.meaning)), 2, 4, row, row + 1, fill, fill);
+        grid_.attach(label(std::string(info.name)), 0, row);
+        grid_.attach(field, 1, row);
+        grid_.attach(label(std::string(info.unit) + "   " + std::string(info.meaning)), 2, row, 2, 1);
         ++row;
     }
     load_.set_name("LimitLoad");
@@ -43,15 +41,15 @@ LimitsDialog::LimitsDialog(Gtk::Window& parent, LimitsForm& form)
         power_.set_text(form_.PowerText());
     });
     power_.set_name("LimitPower");
-    power_.set_alignment(0.0, 0.5);
+    power_.set_halign(Gtk::ALIGN_START);
     power_.set_text(form.PowerText());
-    table_.attach(label("Vamp into"), 0, 1, row, row + 1, fill, fill);
-    table_.attach(load_, 1, 2, row, row + 1, fill, fill);
-    table_.attach(label("Ohm"), 2, 3, row, row + 1, fill, fill);
-    table_.attach(power_, 3, 4, row, row + 1, fill, fill);
-    get_vbox()->pack_start(table_, Gtk::PACK_SHRINK);
-    add_button(Gtk::Stock::CANCEL, Gtk::RESPONSE_CANCEL);
-    add_button(Gtk::Stock::OK, Gtk::RESPONSE_OK);
+    grid_.attach(label("Vamp into"), 0, row);
+    grid_.attach(load_, 1, row);
+    grid_.attach(label("Ohm"), 2, row);
+    grid_.attach(power_, 3, row);
+    get_content_area()->pack_start(grid_, Gtk::PACK_SHRINK);
+    add_button("_Cancel", Gtk::RESPONSE_CANCEL);
+    add_button("_OK", Gtk::RESPONSE_OK);
     set_default_response(Gtk::RESPONSE_OK);
     show_all_children();
 }

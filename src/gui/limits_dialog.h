@@ -1,8 +1,8 @@
 #pragma once
 #include <gtkmm/dialog.h>
 #include <gtkmm/entry.h>
+#include <gtkmm/grid.h>
 #include <gtkmm/label.h>
-#include <gtkmm/table.h>
 
 #include <array>
 #include <memory>
@@ -23,7 +23,7 @@ public:
 
 private:
     LimitsForm& form_;
-    Gtk::Table table_;
+    Gtk::Grid grid_;
     std::array<Gtk::Entry, kLimitCount> fields_;
     Gtk::Entry load_;
     Gtk::Label power_;

@@ -1,6 +1,7 @@
 #include "optimize_dialog.h"
 
-#include <gtkmm/stock.h>
+#include <glibmm/main.h>
+#include <glibmm/miscutils.h>
 
 #include <algorithm>
 
@@ -20,17 +21,15 @@ OptimizeDialog::OptimizeDialog(Gtk::Window& parent, OptimizeSession& session, co
       file_("Target FRD file", Gtk::FILE_CHOOSER_ACTION_OPEN),
       use_compensator_("Use Compensator"),
       use_low_up_("Use Low-Up"),
-      table_(9, 4),
       optimize_("_Optimize", true) {
     set_border_width(8);
-    table_.set_row_spacings(4);
-    table_.set_col_spacings(6);
+    grid_.set_row_spacing(4);
+    grid_.set_column_spacing(6);
     const auto label = [this](const char* text) -> Gtk::Label& {
         labels_.push_back(std::make_unique<Gtk::Label>(text));
-        labels_.back()->set_alignment(0.0, 0.5);
+        labels_.back()->set_halign(Gtk::ALIGN_START);
         return *labels_.back();
     };
-    const Gtk::AttachOptions fill = Gtk::FILL;
     fc_.set_text(d.fc);
     q_.set_text(d.q);
     level_.set_text(d.level);
@@ -42,24 +41,24 @@ OptimizeDialog::OptimizeDialog(Gtk::Window& parent, OptimizeSession& session, co
     fc_.set_width_chars(8);
     q_.set_width_chars(6);
     level_.set_width_chars(8);
-    table_.attach(closed_box_, 0, 2, 0, 1, fill, fill);
-    table_.attach(fc_, 2, 3, 0, 1, fill, fill);
-    table_.attach(q_, 3, 4, 0, 1, fill, fill);
-    table_.attach(label("    at level (dB; empty: free):"), 0, 2, 1, 2, fill, fill);
-    table_.attach(level_, 2, 3, 1, 2, fill, fill);
-    table_.attach(from_file_, 0, 2, 2, 3, fill, fill);
-    table_.attach(file_, 2, 4, 2, 3, fill, fill);
+    grid_.attach(closed_box_, 0, 0, 2, 1);
+    grid_.attach(fc_, 2, 0);
+    grid_.attach(q_, 3, 0);
+    grid_.attach(label("    at level (dB; empty: free):"), 0, 1, 2, 1);
+    grid_.attach(level_, 2, 1);
+    grid_.attach(from_file_, 0, 2, 2, 1);
+    grid_.attach(file_, 2, 2, 2, 1);
     band_low_.set_text(d.band_low);
     band_high_.set_text(d.band_high);
     band_low_.set_width_chars(8);
     band_high_.set_width_chars(8);
-    table_.attach(label("Band from / to (Hz):"), 0, 2, 3, 4, fill, fill);
-    table_.attach(band_low_, 2, 3, 3, 4, fill, fill);
-    table_.attach(band_high_, 3, 4, 3, 4, fill, fill);
+    grid_.attach(label("Band from / to (Hz):"), 0, 3, 2, 1);
+    grid_.attach(band_low_, 2, 3);
+    grid_.attach(band_high_, 3, 3);
     use_compensator_.set_active(d.use_compensator);
     use_low_up_.set_active(d.use_low_up);
-    table_.attach(use_compensator_, 0, 1, 4, 5, fill, fill);
-    table_.attach(use_low_up_, 2, 3, 4, 5, fill, fill);
+    grid_.attach(use_compensator_, 0, 4);
+    grid_.attach(use_low_up_, 2, 4);
     // The free components under their network, two columns each.
     const auto add_free = [&](const std::vector<InputField>& fields, int column) {
         for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -68,25 +67,25 @@ OptimizeDialog::OptimizeDialog(Gtk::Window& parent, OptimizeSession& session, co
             free_.back()->set_active(std::find(d.free.begin(), d.free.end(), fields[i]) != d.free.end());
             const int col = column + static_cast<int>(i % 2);
             const int row = 5 + static_cast<int>(i / 2);
-            table_.attach(*free_.back(), col, col + 1, row, row + 1, fill, fill);
+            grid_.attach(*free_.back(), col, row);
         }
     };
     add_free(CompensatorComponents(), 0);
     add_free(LowUpComponents(), 2);
-    table_.attach(label("Series:"), 0, 1, 8, 9, fill, fill);
-    for (const char* s : kSeriesNames) series_.append_text(s);
+    grid_.attach(label("Series:"), 0, 8);
+    for (const char* s : kSeriesNames) series_.append(s);
     series_.set_active(static_cast<int>(d.series));
-    table_.attach(series_, 1, 2, 8, 9, fill, fill);
-    table_.attach(optimize_, 3, 4, 8, 9, fill, fill);
+    grid_.attach(series_, 1, 8);
+    grid_.attach(optimize_, 3, 8);
 
-    Gtk::VBox& box = *get_vbox();
+    Gtk::Box& box = *get_content_area();
     box.set_spacing(6);
-    box.pack_start(table_, Gtk::PACK_SHRINK);
+    box.pack_start(grid_, Gtk::PACK_SHRINK);
     box.pack_start(progress_, Gtk::PACK_SHRINK);
     StyleResultLabel(result_, "OptimizeResult");
     box.pack_start(result_, Gtk::PACK_EXPAND_WIDGET);
-    add_button(Gtk::Stock::CANCEL, Gtk::RESPONSE_CANCEL);
-    apply_ = add_button(Gtk::Stock::APPLY, Gtk::RESPONSE_APPLY);
+    add_button("_Cancel", Gtk::RESPONSE_CANCEL);
+    apply_ = add_button("_Apply", Gtk::RESPONSE_APPLY);
     apply_->set_sensitive(false);
 
     use_compensator_.signal_toggled().connect([this] { ShowNetworks(); });
@@ -134,7 +133,7 @@ void OptimizeDialog::StartRun() {
         return;
     }
     result_.set_text("Optimizing...");
-    table_.set_sensitive(false);
+    grid_.set_sensitive(false);
     progress_.set_fraction(0.0);
     // The run goes on beside the toolkit's loop; the windows stay live.
     poll_ = Glib::signal_timeout().connect(sigc::mem_fun(*this, &OptimizeDialog::Poll), 50);
@@ -143,7 +142,7 @@ void OptimizeDialog::StartRun() {
 bool OptimizeDialog::Poll() {
     progress_.set_fraction(std::clamp(session_.Progress(), 0.0, 1.0));
     if (session_.Running()) return true;
-    table_.set_sensitive(true);
+    grid_.set_sensitive(true);
     std::string table, error;
     if (!session_.Finish(table, error)) {
         result_.set_text(error);

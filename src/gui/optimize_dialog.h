@@ -1,17 +1,15 @@
 #pragma once
-#include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/checkbutton.h>
 #include <gtkmm/comboboxtext.h>
 #include <gtkmm/dialog.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/filechooserbutton.h>
+#include <gtkmm/grid.h>
 #include <gtkmm/label.h>
 #include <gtkmm/progressbar.h>
 #include <gtkmm/radiobutton.h>
-#include <gtkmm/table.h>
 
-#include <array>
 #include <memory>
 #include <vector>
 
@@ -43,7 +41,7 @@ private:
     std::vector<std::unique_ptr<Gtk::CheckButton>> free_;
     std::vector<InputField> free_fields_;
     Gtk::ComboBoxText series_;
-    Gtk::Table table_;
+    Gtk::Grid grid_;
     std::vector<std::unique_ptr<Gtk::Label>> labels_;
     Gtk::Button optimize_;
     Gtk::ProgressBar progress_;

@@ -1,6 +1,6 @@
 #include "step_dialog.h"
 
-#include <gtkmm/stock.h>
+#include <glibmm/main.h>
 
 #include <algorithm>
 
@@ -11,22 +11,20 @@ namespace korvanel::gui {
 StepDialog::StepDialog(Gtk::Window& parent, StepSession& session)
     : Gtk::Dialog("Step Value", parent, true),
       session_(session),
-      table_(5, 4),
       log_("_Logarithmic spacing", true),
       step_("_Step", true),
       cancel_("C_ancel", true) {
     set_border_width(8);
-    table_.set_row_spacings(4);
-    table_.set_col_spacings(6);
-    const Gtk::AttachOptions fill = Gtk::FILL;
+    grid_.set_row_spacing(4);
+    grid_.set_column_spacing(6);
     const auto label = [this](const char* text, Gtk::Widget& target) -> Gtk::Label& {
         labels_.push_back(std::make_unique<Gtk::Label>(text, true));
-        labels_.back()->set_alignment(0.0, 0.5);
+        labels_.back()->set_halign(Gtk::ALIGN_START);
         labels_.back()->set_mnemonic_widget(target);
         LabelFor(*labels_.back(), target);
         return *labels_.back();
     };
-    for (const std::string& name : StepValueNames()) value_.append_text(name);
+    for (const std::string& name : StepValueNames()) value_.append(name);
     NameControl(value_, "StepValue");
     NameControl(from_, "StepFrom");
     NameControl(to_, "StepTo");
@@ -35,31 +33,33 @@ StepDialog::StepDialog(Gtk::Window& parent, StepSession& session)
         e->set_width_chars(10);
         e->set_activates_default(true);
     }
-    unit_.set_alignment(0.0, 0.5);
-    table_.attach(label("_Value:", value_), 0, 1, 0, 1, fill, fill);
-    table_.attach(value_, 1, 2, 0, 1, fill, fill);
-    table_.attach(label("_From:", from_), 0, 1, 1, 2, fill, fill);
-    table_.attach(from_, 1, 2, 1, 2, fill, fill);
-    table_.attach(label("_To:", to_), 2, 3, 1, 2, fill, fill);
-    table_.attach(to_, 3, 4, 1, 2, fill, fill);
-    table_.attach(unit_, 4, 5, 1, 2, fill, fill);
-    table_.attach(label("_Number of steps (2 to 50):", count_), 0, 1, 2, 3, fill, fill);
-    table_.attach(count_, 1, 2, 2, 3, fill, fill);
-    table_.attach(log_, 2, 5, 2, 3, fill, fill);
+    unit_.set_halign(Gtk::ALIGN_START);
+    grid_.attach(label("_Value:", value_), 0, 0);
+    grid_.attach(value_, 1, 0);
+    grid_.attach(label("_From:", from_), 0, 1);
+    grid_.attach(from_, 1, 1);
+    grid_.attach(label("_To:", to_), 2, 1);
+    grid_.attach(to_, 3, 1);
+    grid_.attach(unit_, 4, 1);
+    grid_.attach(label("_Number of steps (2 to 50):", count_), 0, 2);
+    grid_.attach(count_, 1, 2);
+    grid_.attach(log_, 2, 2, 3, 1);
 
-    Gtk::HBox* run = Gtk::manage(new Gtk::HBox(false, 6));
+    Gtk::Box* run = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 6));
+    // The theme's bar is a thin line: centred beside the buttons, not stretched to their height.
+    progress_.set_valign(Gtk::ALIGN_CENTER);
     run->pack_start(step_, Gtk::PACK_SHRINK);
     run->pack_start(progress_, Gtk::PACK_EXPAND_WIDGET);
     run->pack_start(cancel_, Gtk::PACK_SHRINK);
     NameControl(message_, "StepMessage");
-    message_.set_alignment(0.0, 0.5);
+    message_.set_xalign(0.0f);
     message_.set_line_wrap(true);
-    Gtk::VBox& box = *get_vbox();
+    Gtk::Box& box = *get_content_area();
     box.set_spacing(6);
-    box.pack_start(table_, Gtk::PACK_SHRINK);
+    box.pack_start(grid_, Gtk::PACK_SHRINK);
     box.pack_start(*run, Gtk::PACK_SHRINK);
     box.pack_start(message_, Gtk::PACK_SHRINK);
-    add_button(Gtk::Stock::CLOSE, Gtk::RESPONSE_CLOSE);
+    add_button("_Close", Gtk::RESPONSE_CLOSE);
     step_.set_can_default(true);
     step_.grab_default();
 
@@ -89,7 +89,7 @@ StepChoices StepDialog::Choices() const {
 }
 
 void StepDialog::SetRunning(bool running) {
-    table_.set_sensitive(!running);
+    grid_.set_sensitive(!running);
     step_.set_sensitive(!running);
     cancel_.set_sensitive(running);
 }

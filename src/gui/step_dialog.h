@@ -4,9 +4,9 @@
 #include <gtkmm/comboboxtext.h>
 #include <gtkmm/dialog.h>
 #include <gtkmm/entry.h>
+#include <gtkmm/grid.h>
 #include <gtkmm/label.h>
 #include <gtkmm/progressbar.h>
-#include <gtkmm/table.h>
 
 #include <memory>
 #include <vector>
@@ -31,7 +31,7 @@ private:
     void SetRunning(bool running);
 
     StepSession& session_;
-    Gtk::Table table_;
+    Gtk::Grid grid_;
     std::vector<std::unique_ptr<Gtk::Label>> labels_;
     Gtk::ComboBoxText value_;
     Gtk::Entry from_, to_, count_;

@@ -1,6 +1,6 @@
 #include "tolerance_dialog.h"
 
-#include <gtkmm/stock.h>
+#include <glibmm/main.h>
 
 #include <algorithm>
 
@@ -10,12 +10,12 @@ namespace korvanel::gui {
 
 namespace {
 constexpr const char* kClassCaptions[kToleranceClassCount] = {"Resistors", "Capacitors, Lzo1", "Driver", "Box"};
-constexpr guint kValueColumns = 4;
+constexpr int kValueColumns = 4;
 }  // namespace
 
 Gtk::Label& ToleranceDialog::Label(const std::string& text, Gtk::Widget& target) {
     labels_.push_back(std::make_unique<Gtk::Label>(text, true));
-    labels_.back()->set_alignment(0.0, 0.5);
+    labels_.back()->set_halign(Gtk::ALIGN_START);
     labels_.back()->set_mnemonic_widget(target);
     LabelFor(*labels_.back(), target);
     return *labels_.back();
@@ -24,9 +24,6 @@ Gtk::Label& ToleranceDialog::Label(const std::string& text, Gtk::Widget& target)
 ToleranceDialog::ToleranceDialog(Gtk::Window& parent, ToleranceSession& session)
     : Gtk::Dialog("Tolerances", parent, true),
       session_(session),
-      classes_(2, 2 * kToleranceClassCount),
-      values_(6, 2 * kValueColumns),
-      sampling_(3, 6),
       values_frame_("Own tolerance of a value, % (empty: its class's)"),
       driver_spreads_("_Driver production spreads: Cms, Rms 15 %; Re, Bl, Mms 5 %", true),
       uniform_(distribution_, "_Uniform within the tolerance", true),
@@ -35,33 +32,33 @@ ToleranceDialog::ToleranceDialog(Gtk::Window& parent, ToleranceSession& session)
       cancel_("C_ancel", true) {
     set_border_width(8);
     const ToleranceChoices d = session_.Defaults();
-    const Gtk::AttachOptions fill = Gtk::FILL;
-    for (Gtk::Table* t : {&classes_, &values_, &sampling_}) {
-        t->set_row_spacings(4);
-        t->set_col_spacings(6);
+    for (Gtk::Grid* g : {&classes_, &values_, &sampling_}) {
+        g->set_row_spacing(4);
+        g->set_column_spacing(6);
     }
     // Tolerances by class, in per cent.
-    for (guint k = 0; k < kToleranceClassCount; ++k) {
+    for (std::size_t k = 0; k < kToleranceClassCount; ++k) {
         Gtk::Entry& e = class_[k];
+        const int col = 2 * static_cast<int>(k);
         NameControl(e, "Tol" + std::string(ClassName(static_cast<ToleranceClass>(k))));
         e.set_width_chars(5);
         e.set_text(d.class_percent[k]);
-        classes_.attach(Label(std::string(kClassCaptions[k]) + " %", e), 2 * k, 2 * k + 1, 0, 1, fill, fill);
-        classes_.attach(e, 2 * k + 1, 2 * k + 2, 0, 1, fill, fill);
+        classes_.attach(Label(std::string(kClassCaptions[k]) + " %", e), col, 0);
+        classes_.attach(e, col + 1, 0);
     }
     driver_spreads_.set_active(d.driver_spreads);
-    classes_.attach(driver_spreads_, 0, 2 * kToleranceClassCount, 1, 2, fill, fill);
+    classes_.attach(driver_spreads_, 0, 1, 2 * static_cast<int>(kToleranceClassCount), 1);
     // Each part's own, beside its name; the input level is no part.
-    guint slot = 0;
+    int slot = 0;
     for (const InputFieldInfo& info : InputFields()) {
         if (info.id == InputField::InputLevel) continue;
         Gtk::Entry& e = value_[static_cast<std::size_t>(info.id)];
         NameControl(e, "Tol" + std::string(info.name));
         e.set_width_chars(5);
         e.set_text(d.value_percent[static_cast<std::size_t>(info.id)]);
-        const guint col = 2 * (slot % kValueColumns), row = slot / kValueColumns;
-        values_.attach(Label(std::string(info.name), e), col, col + 1, row, row + 1, fill, fill);
-        values_.attach(e, col + 1, col + 2, row, row + 1, fill, fill);
+        const int col = 2 * (slot % kValueColumns), row = slot / kValueColumns;
+        values_.attach(Label(std::string(info.name), e), col, row);
+        values_.attach(e, col + 1, row);
         ++slot;
     }
     values_.set_border_width(4);
@@ -82,33 +79,35 @@ ToleranceDialog::ToleranceDialog(Gtk::Window& parent, ToleranceSession& session)
         e->set_width_chars(8);
         e->set_activates_default(true);
     }
-    sampling_.attach(uniform_, 0, 2, 0, 1, fill, fill);
-    sampling_.attach(gauss_, 2, 6, 0, 1, fill, fill);
-    sampling_.attach(Label("_Samples (1 to 100000):", samples_), 0, 1, 1, 2, fill, fill);
-    sampling_.attach(samples_, 1, 2, 1, 2, fill, fill);
-    sampling_.attach(Label("S_eed:", seed_), 2, 3, 1, 2, fill, fill);
-    sampling_.attach(seed_, 3, 6, 1, 2, fill, fill);
-    sampling_.attach(Label("_Yield within +- dB:", yield_db_), 0, 1, 2, 3, fill, fill);
-    sampling_.attach(yield_db_, 1, 2, 2, 3, fill, fill);
-    sampling_.attach(Label("o_ver Hz:", band_low_), 2, 3, 2, 3, fill, fill);
-    sampling_.attach(band_low_, 3, 4, 2, 3, fill, fill);
-    sampling_.attach(Label("to", band_high_), 4, 5, 2, 3, fill, fill);
-    sampling_.attach(band_high_, 5, 6, 2, 3, fill, fill);
+    sampling_.attach(uniform_, 0, 0, 2, 1);
+    sampling_.attach(gauss_, 2, 0, 4, 1);
+    sampling_.attach(Label("_Samples (1 to 100000):", samples_), 0, 1);
+    sampling_.attach(samples_, 1, 1);
+    sampling_.attach(Label("S_eed:", seed_), 2, 1);
+    sampling_.attach(seed_, 3, 1, 3, 1);
+    sampling_.attach(Label("_Yield within +- dB:", yield_db_), 0, 2);
+    sampling_.attach(yield_db_, 1, 2);
+    sampling_.attach(Label("o_ver Hz:", band_low_), 2, 2);
+    sampling_.attach(band_low_, 3, 2);
+    sampling_.attach(Label("to", band_high_), 4, 2);
+    sampling_.attach(band_high_, 5, 2);
 
-    Gtk::HBox* run = Gtk::manage(new Gtk::HBox(false, 6));
+    Gtk::Box* run = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 6));
+    // The theme's bar is a thin line: centred beside the buttons, not stretched to their height.
+    progress_.set_valign(Gtk::ALIGN_CENTER);
     run->pack_start(run_, Gtk::PACK_SHRINK);
     run->pack_start(progress_, Gtk::PACK_EXPAND_WIDGET);
     run->pack_start(cancel_, Gtk::PACK_SHRINK);
     StyleResultLabel(result_, "ToleranceResult");
     NameControl(result_, "ToleranceResult");
-    Gtk::VBox& box = *get_vbox();
+    Gtk::Box& box = *get_content_area();
     box.set_spacing(6);
     box.pack_start(classes_, Gtk::PACK_SHRINK);
     box.pack_start(values_frame_, Gtk::PACK_SHRINK);
     box.pack_start(sampling_, Gtk::PACK_SHRINK);
     box.pack_start(*run, Gtk::PACK_SHRINK);
     box.pack_start(result_, Gtk::PACK_EXPAND_WIDGET);
-    add_button(Gtk::Stock::CLOSE, Gtk::RESPONSE_CLOSE);
+    add_button("_Close", Gtk::RESPONSE_CLOSE);
     run_.set_can_default(true);
     run_.grab_default();
 

@@ -4,10 +4,10 @@
 #include <gtkmm/dialog.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/frame.h>
+#include <gtkmm/grid.h>
 #include <gtkmm/label.h>
 #include <gtkmm/progressbar.h>
 #include <gtkmm/radiobutton.h>
-#include <gtkmm/table.h>
 
 #include <array>
 #include <memory>
@@ -34,7 +34,7 @@ private:
     Gtk::Label& Label(const std::string& text, Gtk::Widget& target);
 
     ToleranceSession& session_;
-    Gtk::Table classes_, values_, sampling_;
+    Gtk::Grid classes_, values_, sampling_;
     Gtk::Frame values_frame_;
     std::vector<std::unique_ptr<Gtk::Label>> labels_;
     std::array<Gtk::Entry, kToleranceClassCount> class_;
