@@ -102,6 +102,7 @@ GraphWindow::GraphWindow(const ScalePositions& positions)
     white_.set_name("CbxWhiteBkgd");
     // As wide as its caption needs: nothing stands to its right.
     white_.set_size_request(-1, 19);
+    white_.get_style_context()->add_class("korvanel-short");
     put(white_, 520, 730);
     more_.set_name("ButtMore");
     // On the button, not on the plot, where a tooltip following the pointer
@@ -164,9 +165,12 @@ bool GraphWindow::MakePicture(int width, int height, int scale) {
 }
 
 void GraphWindow::PlotResized() {
-    const int width = std::max(1, area_.get_allocated_width()), height = std::max(1, area_.get_allocated_height());
-    if (!MakePicture(width, height, area_.get_scale_factor())) return;
-    // PENDING-SURFACE if (form_ != nullptr) form_->SetSurfaceSize(width, height);
+    if (form_ == nullptr) return;
+    const int scale = area_.get_scale_factor();
+    if (scale != picture_scale_ && MakePicture(picture_width_, picture_height_, scale)) form_->Repaint();
+    // The form keeps the size within its limits and draws at the size it
+    // keeps; the window shows that much of it.
+    form_->SetSurfaceSize(area_.get_allocated_width(), area_.get_allocated_height());
     area_.queue_draw();
 }
 
@@ -226,7 +230,10 @@ void GraphWindow::SetScalePosition(ScaleControl c, std::int16_t position) {
     }
 }
 
-Canvas& GraphWindow::BeginDrawing() { return *canvas_; }
+Canvas& GraphWindow::BeginDrawing(int width, int height) {
+    MakePicture(width, height, area_.get_scale_factor());
+    return *canvas_;
+}
 
 void GraphWindow::EndDrawing() {
     canvas_->Flush();
@@ -304,10 +311,10 @@ bool GraphWindow::ChooseNetlistFile(std::string& path) { return gui::ChooseNetli
 
 bool GraphWindow::ConfirmReplace(const std::string& path) { return gui::ConfirmReplace(*this, path); }
 
-bool GraphWindow::WritePicture(const std::string& path, PictureFormat format,
+bool GraphWindow::WritePicture(const std::string& path, PictureFormat format, int width, int height,
                                const std::function<void(Canvas&)>& draw, std::string& error) {
-    return format == PictureFormat::Svg ? render::WriteSvg(path, kPictureWidth, kPictureHeight, draw, error)
-                                        : render::WritePng(path, kPictureWidth, kPictureHeight, draw, error);
+    return format == PictureFormat::Svg ? render::WriteSvg(path, width, height, draw, error)
+                                        : render::WritePng(path, width, height, draw, error);
 }
 
 bool GraphWindow::FileExists(const std::string& path) { return Glib::file_test(path, Glib::FILE_TEST_EXISTS); }

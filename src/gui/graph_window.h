@@ -38,7 +38,7 @@ public:
     void SetWidth(int width) override;
     void SetScaleText(ScaleControl c, const std::string& text) override;
     void SetScalePosition(ScaleControl c, std::int16_t position) override;
-    Canvas& BeginDrawing() override;
+    Canvas& BeginDrawing(int width, int height) override;
     void EndDrawing() override;
     void CursorChanged(const std::string& description) override;
     void SetCommandsEnabled(const GraphCommands& commands) override;
@@ -47,8 +47,8 @@ public:
     bool ChooseExportFile(const std::vector<std::string>& curves, std::string& path, std::size_t& choice) override;
     bool ChooseNetlistFile(std::string& path) override;
     bool ConfirmReplace(const std::string& path) override;
-    bool WritePicture(const std::string& path, PictureFormat format, const std::function<void(Canvas&)>& draw,
-                      std::string& error) override;
+    bool WritePicture(const std::string& path, PictureFormat format, int width, int height,
+                      const std::function<void(Canvas&)>& draw, std::string& error) override;
     bool FileExists(const std::string& path) override;
     bool ChooseMeasurementFile(std::string& path) override;
     void RunFitDialog(FitSession& session) override;

@@ -89,10 +89,11 @@ constexpr const char* kStyleSheet = R"css(
     color: #000000;
 }
 .korvanel-fixed radio { border-radius: 50%; }
+/* The graph's background box is two pixels lower than the other boxes. */
+.korvanel-fixed checkbutton.korvanel-short { padding-top: 3px; padding-bottom: 2px; }
 .korvanel-fixed checkbutton label, .korvanel-fixed radiobutton label { margin: 0; padding: 0; }
 .korvanel-fixed check:disabled, .korvanel-fixed radio:disabled { background-color: #EEEEEE; }
 .korvanel-fixed label:disabled { color: #555555; }
-.korvanel-fixed tooltip, .korvanel-fixed tooltip * { color: #FFFFFF; }
 .korvanel-result { font-family: monospace; font-size: 9pt; }
 )css";
 }  // namespace

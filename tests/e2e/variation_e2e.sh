@@ -13,7 +13,8 @@ HERE="$(cd "$(dirname "$0")" && pwd)"
 if [ -z "${KORVANEL_E2E_BUS:-}" ]; then
   KORVANEL_E2E_BUS=1 exec dbus-run-session -- "$0" "$@"
 fi
-export GTK_MODULES=gail:atk-bridge
+# GTK 3 talks to the accessibility bus by itself, as in a desktop session.
+unset NO_AT_BRIDGE
 . "$HERE/e2e_lib.sh"
 e2e_begin 250
 

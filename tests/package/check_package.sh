@@ -33,9 +33,12 @@ expect_field Priority optional
 [[ "$(field Maintainer)" =~ ^[^\<]+\ \<[^@\>]+@[^\>]+\>$ ]] && pass "Maintainer: $(field Maintainer)" \
   || fail "Maintainer '$(field Maintainer)' is not 'Name <address>'"
 depends=$(field Depends)
-for dep in "libc6 (>= " "libgtkmm-2.4-1v5 (>= " "libcairo2 (>= " "libstdc++6 (>= " fonts-liberation fonts-dejavu-core; do
+for dep in "libc6 (>= " "libgtkmm-3.0-1v5 (>= " "libgtk-3-0 (>= " "libcairo2 (>= " "libstdc++6 (>= " \
+    fonts-liberation fonts-dejavu-core; do
   [[ "$depends" == *"$dep"* ]] || fail "Depends lacks '$dep': $depends"
 done
+# Nothing of GTK 2 is left: distributions are removing it.
+[[ "$depends" =~ gtk2|gtkmm-2|gail ]] && fail "Depends still names GTK 2: $depends"
 pass "Depends: $depends"
 # The fonts it depends on, alone, as on a fresh minimal machine: fontconfig's
 # "sans", which GTK's texts use, must be a sans-serif face. With Liberation
@@ -97,6 +100,9 @@ ROOT="$WORK/root"
 dpkg-deb -x "$DEB" "$ROOT"
 got=$("$ROOT/usr/bin/korvanel-cli" --version)
 [ "$got" = "korvanel-cli $VERSION" ] && pass "unpacked korvanel-cli --version: $got" || fail "korvanel-cli --version: '$got'"
+needed=$(objdump -p "$ROOT/usr/bin/korvanel" | awk '$1 == "NEEDED" {print $2}' | tr '\n' ' ')
+[[ "$needed" == *libgtk-3.so.0* && "$needed" == *libgtkmm-3.0.so* && ! "$needed" =~ gtk-x11-2|gtkmm-2|gdk-x11-2 ]] \
+  && pass "korvanel links GTK 3 and nothing of GTK 2" || fail "korvanel links: $needed"
 got=$(DISPLAY= "$ROOT/usr/bin/korvanel" --version)
 [ "$got" = "korvanel $VERSION" ] && pass "unpacked korvanel --version: $got" || fail "korvanel --version: '$got'"
 "$ROOT/usr/bin/korvanel-cli" --set Bl=12.5 --derived | grep -q $'^Qtc\t' && pass "unpacked korvanel-cli computes" \

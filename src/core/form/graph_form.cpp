@@ -106,6 +106,10 @@ void GraphForm::SetSurfaceSize(int width, int height) {
     if (cursor_.Shown()) UpdateReadout();
 }
 
+void GraphForm::Repaint() {
+    if (have_request_) DrawGraph();
+}
+
 void GraphForm::PointerMoved(int x, int y) {
     // Nothing to read before the first drawing.
     if (have_request_ && cursor_.PointerAt(x, y, geometry_)) UpdateReadout();

@@ -110,6 +110,9 @@ public:
     // surface has already does nothing. Before the first report the surface
     // is 1000 x 700.
     void SetSurfaceSize(int width, int height);
+    // The window's picture was made anew at the same size (the screen's
+    // scale changed): everything drawn is drawn again.
+    void Repaint();
     const GraphGeometry& Geometry() const { return geometry_; }
 
     // The cursor: pointer moves over the surface, leaving it, keys while the
