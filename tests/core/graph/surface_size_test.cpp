@@ -299,7 +299,8 @@ TEST(SurfaceSizeTest, EveryLayerOfARedrawFillsTheWiderPlot) {
     EXPECT_EQ(dashes.back().x2, 1367);  // the last dash starts at 1362
     // The legend keeps to the plot's lower right corner, 6 from its edges.
     const auto& rects = scene.canvas.Rects();
-    EXPECT_TRUE(std::any_of(rects.begin(), rects.end(), [](const DrawnRect& r) { return r.x2 == 1364 && r.y2 == 869; }));
+    const auto legend = [](const DrawnRect& r) { return r.x2 == 1364 && r.y2 == 869; };
+    EXPECT_TRUE(std::any_of(rects.begin(), rects.end(), legend));
 }
 
 }  // namespace
