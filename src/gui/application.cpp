@@ -51,7 +51,6 @@ Application::Application(const std::string& start_file) {
     // inputs first, and the graph beside them.
     graph_window_->show();
     main_window_->show();
-    main_window_->present();
     if (!start_file.empty()) main_form_->OpenAtStart(start_file);
 }
 

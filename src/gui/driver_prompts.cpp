@@ -3,7 +3,7 @@
 #include <glibmm/miscutils.h>
 #include <gtkmm/dialog.h>
 #include <gtkmm/entry.h>
-#include <gtkmm/filechooserdialog.h>
+#include "file_dialog.h"
 #include <gtkmm/messagedialog.h>
 
 namespace korvanel::gui {
@@ -41,16 +41,8 @@ void ShowDriverError(Gtk::Window& parent, const std::string& message) {
 }
 
 bool ChooseDriverFile(Gtk::Window& parent, bool save, const std::string& suggested, std::string& path) {
-    // Built with flags, the dialog keeps its buttons at the bottom; built without,
-    // GTK moves them into a header bar when the desktop asks for one.
-    Gtk::FileChooserDialog dialog(parent, save ? "Export Driver" : "Import Driver",
-                                  save ? Gtk::FILE_CHOOSER_ACTION_SAVE : Gtk::FILE_CHOOSER_ACTION_OPEN, Gtk::DIALOG_MODAL);
-    dialog.add_button("_Cancel", Gtk::RESPONSE_CANCEL);
-    dialog.add_button(save ? "_Save" : "_Open", Gtk::RESPONSE_OK);
-    dialog.set_default_response(Gtk::RESPONSE_OK);
-    dialog.set_do_overwrite_confirmation(true);
-    // Files are looked for where the program was started, as for designs.
-    dialog.set_current_folder(Glib::get_current_dir());
+    FileDialog dialog(parent, save ? "Export Driver" : "Import Driver",
+                      save ? Gtk::FILE_CHOOSER_ACTION_SAVE : Gtk::FILE_CHOOSER_ACTION_OPEN, save ? "_Save" : "_Open");
     if (save) dialog.set_current_name(suggested);
     const Glib::RefPtr<Gtk::FileFilter> drivers = Gtk::FileFilter::create(), all = Gtk::FileFilter::create();
     drivers->set_name(save ? "Driver files (*.json)" : "Drivers and designs (*.json, *.param)");

@@ -3,42 +3,18 @@
 #include <glibmm/miscutils.h>
 #include <gtkmm/box.h>
 #include <gtkmm/comboboxtext.h>
-#include <gtkmm/filechooserdialog.h>
 #include <gtkmm/label.h>
 #include <gtkmm/messagedialog.h>
 
 #include "core/text/display_text.h"
+#include "file_dialog.h"
 
 namespace korvanel::gui {
 
-namespace {
-
-// Built with flags, a file dialog keeps its buttons at the bottom; built
-// without, GTK moves them into a header bar when the desktop asks for one.
-constexpr Gtk::DialogFlags kFileDialogFlags = Gtk::DIALOG_MODAL;
-
-void AddFilter(Gtk::FileChooser& chooser, const char* name, std::initializer_list<const char*> patterns) {
-    const Glib::RefPtr<Gtk::FileFilter> filter = Gtk::FileFilter::create();
-    filter->set_name(name);
-    for (const char* p : patterns) filter->add_pattern(p);
-    chooser.add_filter(filter);
-}
-
-void PrepareSaveDialog(Gtk::FileChooserDialog& dialog) {
-    dialog.add_button("_Cancel", Gtk::RESPONSE_CANCEL);
-    dialog.add_button("_Save", Gtk::RESPONSE_OK);
-    dialog.set_default_response(Gtk::RESPONSE_OK);
-    dialog.set_do_overwrite_confirmation(true);
-    dialog.set_current_folder(Glib::get_current_dir());
-}
-
-}  // namespace
-
 bool ChoosePictureFile(Gtk::Window& parent, std::string& path) {
-    Gtk::FileChooserDialog dialog(parent, "Save Picture As", Gtk::FILE_CHOOSER_ACTION_SAVE, kFileDialogFlags);
-    PrepareSaveDialog(dialog);
-    AddFilter(dialog, "Pictures (PNG, SVG)", {"*.png", "*.svg", "*.PNG", "*.SVG"});
-    AddFilter(dialog, "All files", {"*"});
+    FileDialog dialog(parent, "Save Picture As", Gtk::FILE_CHOOSER_ACTION_SAVE, "_Save");
+    dialog.AddFilter("Pictures (PNG, SVG)", {"*.png", "*.svg", "*.PNG", "*.SVG"});
+    dialog.AddFilter("All files", {"*"});
     if (dialog.run() != Gtk::RESPONSE_OK) return false;
     path = dialog.get_filename();
     return !path.empty();
@@ -46,10 +22,9 @@ bool ChoosePictureFile(Gtk::Window& parent, std::string& path) {
 
 bool ChooseExportFile(Gtk::Window& parent, const std::vector<std::string>& curves, std::string& path,
                       std::size_t& choice) {
-    Gtk::FileChooserDialog dialog(parent, "Export Curves As", Gtk::FILE_CHOOSER_ACTION_SAVE, kFileDialogFlags);
-    PrepareSaveDialog(dialog);
-    AddFilter(dialog, "Curves (FRD, ZMA, CSV)", {"*.frd", "*.zma", "*.csv", "*.FRD", "*.ZMA", "*.CSV"});
-    AddFilter(dialog, "All files", {"*"});
+    FileDialog dialog(parent, "Export Curves As", Gtk::FILE_CHOOSER_ACTION_SAVE, "_Save");
+    dialog.AddFilter("Curves (FRD, ZMA, CSV)", {"*.frd", "*.zma", "*.csv", "*.FRD", "*.ZMA", "*.CSV"});
+    dialog.AddFilter("All files", {"*"});
     Gtk::Box extra(Gtk::ORIENTATION_HORIZONTAL, 6);
     Gtk::Label label("Curve for .frd and .zma:");
     Gtk::ComboBoxText combo;
@@ -70,11 +45,10 @@ bool ChooseExportFile(Gtk::Window& parent, const std::vector<std::string>& curve
 }
 
 bool ChooseNetlistFile(Gtk::Window& parent, std::string& path) {
-    Gtk::FileChooserDialog dialog(parent, "Export Netlist", Gtk::FILE_CHOOSER_ACTION_SAVE, kFileDialogFlags);
-    PrepareSaveDialog(dialog);
-    AddFilter(dialog, "ngspice deck (CIR)", {"*.cir", "*.CIR"});
-    AddFilter(dialog, "Subcircuit library (LIB)", {"*.lib", "*.LIB"});
-    AddFilter(dialog, "All files", {"*"});
+    FileDialog dialog(parent, "Export Netlist", Gtk::FILE_CHOOSER_ACTION_SAVE, "_Save");
+    dialog.AddFilter("ngspice deck (CIR)", {"*.cir", "*.CIR"});
+    dialog.AddFilter("Subcircuit library (LIB)", {"*.lib", "*.LIB"});
+    dialog.AddFilter("All files", {"*"});
     if (dialog.run() != Gtk::RESPONSE_OK) return false;
     path = dialog.get_filename();
     return !path.empty();
@@ -89,14 +63,10 @@ bool ConfirmReplace(Gtk::Window& parent, const std::string& path) {
 }
 
 bool ChooseMeasurementFile(Gtk::Window& parent, std::string& path) {
-    Gtk::FileChooserDialog dialog(parent, "Load Measurement", Gtk::FILE_CHOOSER_ACTION_OPEN, kFileDialogFlags);
-    dialog.add_button("_Cancel", Gtk::RESPONSE_CANCEL);
-    dialog.add_button("_Open", Gtk::RESPONSE_OK);
-    dialog.set_default_response(Gtk::RESPONSE_OK);
-    dialog.set_current_folder(Glib::get_current_dir());
-    AddFilter(dialog, "Measurements (FRD, ZMA, TXT)",
+    FileDialog dialog(parent, "Load Measurement", Gtk::FILE_CHOOSER_ACTION_OPEN, "_Open");
+    dialog.AddFilter("Measurements (FRD, ZMA, TXT)",
               {"*.frd", "*.zma", "*.txt", "*.FRD", "*.ZMA", "*.TXT"});
-    AddFilter(dialog, "All files", {"*"});
+    dialog.AddFilter("All files", {"*"});
     if (dialog.run() != Gtk::RESPONSE_OK) return false;
     path = dialog.get_filename();
     return !path.empty();

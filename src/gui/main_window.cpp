@@ -9,6 +9,7 @@
 
 #include "core/form/memory_fields.h"
 #include "core/text/display_text.h"
+#include "file_dialog.h"
 #include "widget_style.h"
 
 namespace korvanel::gui {
@@ -200,19 +201,11 @@ bool MainWindow::ChooseColor(Color initial, Color& chosen) {
 }
 
 namespace {
-void AddParameterFilter(Gtk::FileChooser& chooser) {
-    Glib::RefPtr<Gtk::FileFilter> filter = Gtk::FileFilter::create();
-    filter->set_name("Parameter files");
-    filter->add_pattern("*.param");
-    chooser.add_filter(filter);
-}
+void AddParameterFilter(FileDialog& dialog) { dialog.AddFilter("Parameter files", {"*.param"}); }
 }  // namespace
 
 bool MainWindow::ChooseFileToOpen(const std::string& folder, std::string& path) {
-    Gtk::FileChooserDialog dialog(*this, "Open", Gtk::FILE_CHOOSER_ACTION_OPEN);
-    dialog.add_button("_Cancel", Gtk::RESPONSE_CANCEL);
-    dialog.add_button("_Open", Gtk::RESPONSE_OK);
-    dialog.set_default_response(Gtk::RESPONSE_OK);
+    FileDialog dialog(*this, "Open", Gtk::FILE_CHOOSER_ACTION_OPEN, "_Open");
     dialog.set_current_folder(folder);
     AddParameterFilter(dialog);
     if (dialog.run() != Gtk::RESPONSE_OK) return false;
@@ -221,12 +214,7 @@ bool MainWindow::ChooseFileToOpen(const std::string& folder, std::string& path) 
 }
 
 bool MainWindow::ChooseFileToSave(std::string& path) {
-    Gtk::FileChooserDialog dialog(*this, "Save parameters as: ", Gtk::FILE_CHOOSER_ACTION_SAVE);
-    dialog.add_button("_Cancel", Gtk::RESPONSE_CANCEL);
-    dialog.add_button("_Save", Gtk::RESPONSE_OK);
-    dialog.set_default_response(Gtk::RESPONSE_OK);
-    dialog.set_do_overwrite_confirmation(true);
-    dialog.set_current_folder(Glib::get_current_dir());
+    FileDialog dialog(*this, "Save parameters as: ", Gtk::FILE_CHOOSER_ACTION_SAVE, "_Save");
     AddParameterFilter(dialog);
     while (dialog.run() == Gtk::RESPONSE_OK) {
         path = dialog.get_filename();
