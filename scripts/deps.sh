@@ -15,6 +15,9 @@ if [ "$1" = test ]; then
   # ngspice runs the netlist decks korvanel-cli writes.
   PKGS="$PKGS ngspice"
   PKGS="$PKGS xvfb xdotool x11-utils imagemagick clang libclang-rt-14-dev dbus at-spi2-core python3-gi gir1.2-atspi-2.0 libatk-adaptor"
+  # The desktop program natively under Wayland: a headless weston, and its
+  # headers for the module that gives that weston a pointer and keyboard.
+  PKGS="$PKGS weston libweston-10-dev"
 fi
 missing=""
 for p in $PKGS; do
