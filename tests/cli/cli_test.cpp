@@ -235,7 +235,7 @@ TEST(CliTest, ExportWritesTheSweepOfTheRun) {
     for (const auto& c : cases) {
         const std::vector<std::string> lines = Lines(ReadBytes(dir / c.file));
         ASSERT_EQ(lines.size(), 1006u) << c.file;
-        EXPECT_EQ(lines[0], "* Korvanel 1.1.0");
+        EXPECT_EQ(lines[0], "* Korvanel 1.2.0");
         EXPECT_EQ(lines[1], c.caption);
         EXPECT_EQ(lines[2], "* Design: Defaults");
         EXPECT_EQ(lines[3], "* Range: 10-1000 Hz");

@@ -69,7 +69,7 @@ TEST(CurveExportTest, FrdWholeText) {
     fx.Set(Curve::Spl, 1000, -3.0, 1e-7);
     fx.Set(Curve::Zspkr, 1, 7.0, 7.0);  // another curve stays out
     const std::string head =
-        "* Korvanel 1.1.0\n"
+        "* Korvanel 1.2.0\n"
         "* Spl Spkr+box: frequency in Hz, level in dB, phase in degrees\n"
         "* Design: woofer.param\n"
         "* Range: 10-1000 Hz\n"
@@ -92,7 +92,7 @@ TEST(CurveExportTest, ZmaWholeText) {
     fx.Set(Curve::ZspkrInBox, 0, 6.4, 0.0);
     fx.Set(Curve::ZspkrInBox, 999, 41.5, -45.25);
     const std::string head =
-        "* Korvanel 1.1.0\n"
+        "* Korvanel 1.2.0\n"
         "* Z Spkr in Box: frequency in Hz, impedance in Ohm, phase in degrees\n"
         "* Design: Defaults\n"
         "* Range: 1-100 Hz\n"
