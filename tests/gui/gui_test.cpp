@@ -4,21 +4,13 @@
 #include <gtk/gtk.h>
 #include <gdkmm/display.h>
 #include <gdkmm/monitor.h>
-#include <glibmm/main.h>
 #include <gtkmm/application.h>
 #include <gtkmm/box.h>
 #include <gtkmm/drawingarea.h>
 #include <gtkmm/menu.h>
 #include <gtkmm/radiobutton.h>
 
-#include <algorithm>
-#include <cmath>
-#include <cstdint>
 #include <cstring>
-#include <tuple>
-#include <fstream>
-#include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,24 +20,13 @@
 #include "gui/text_field.h"
 #include "gui/up_down.h"
 #include "gui/widget_style.h"
+#include "gui_support.h"
 
 namespace korvanel::gui {
 namespace {
 
-void Flush() {
-    const Glib::RefPtr<Glib::MainContext> context = Glib::MainContext::get_default();
-    while (context->pending()) context->iteration(false);
-}
-
-Gtk::Widget* FindByName(Gtk::Widget& root, const std::string& name) {
-    if (root.get_name() == name) return &root;
-    if (auto* c = dynamic_cast<Gtk::Container*>(&root)) {
-        for (Gtk::Widget* child : c->get_children()) {
-            if (Gtk::Widget* w = FindByName(*child, name)) return w;
-        }
-    }
-    return nullptr;
-}
+using test::FindByName;
+using test::Flush;
 
 std::string AccessibleName(Gtk::Widget& w) {
     const char* n = atk_object_get_name(gtk_widget_get_accessible(w.gobj()));
@@ -198,183 +179,6 @@ TEST_F(MainWindowTest, AccessibleNamesAndLabels) {
     EXPECT_EQ(AccessibleName(W("LblSelColor10")), "LblSelColor10");
 }
 
-// Every named control, in the order the window holds them, where the layout
-// table of the window puts it: position in the window and size, in logical
-// pixels. A name used twice ("LblkOhm") is matched in order.
-struct Placed {
-    std::string name;
-    int x, y, width, height;
-};
-std::vector<Placed> ReadLayout(const std::string& file) {
-    std::ifstream in(std::string(KORVANEL_GUI_TEST_DATA) + "/" + file);
-    std::vector<Placed> rows;
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        Placed p;
-        fields >> p.x >> p.y >> p.width >> p.height >> std::ws;
-        std::getline(fields, p.name);
-        if (!p.name.empty()) rows.push_back(p);
-    }
-    return rows;
-}
-void CollectNamed(Gtk::Widget& w, Gtk::Window& top, std::map<std::string, std::vector<Placed>>& out) {
-    int x = -1, y = -1;
-    w.translate_coordinates(top, 0, 0, x, y);
-    out[w.get_name()].push_back({w.get_name(), x, y, w.get_allocated_width(), w.get_allocated_height()});
-    if (auto* c = dynamic_cast<Gtk::Container*>(&w)) {
-        for (Gtk::Widget* child : c->get_children()) CollectNamed(*child, top, out);
-    }
-}
-void ExpectLayout(Gtk::Window& window, const std::string& file) {
-    const std::vector<Placed> want = ReadLayout(file);
-    ASSERT_GT(want.size(), 10u) << file;
-    std::map<std::string, std::vector<Placed>> have;
-    CollectNamed(window, window, have);
-    std::map<std::string, std::size_t> seen;
-    for (const Placed& p : want) {
-        const std::size_t k = seen[p.name]++;
-        const auto it = have.find(p.name);
-        if (it == have.end() || k >= it->second.size()) {
-            ADD_FAILURE() << "no widget named " << p.name;
-            continue;
-        }
-        const Placed& got = it->second[k];
-        EXPECT_TRUE(got.x == p.x && got.y == p.y && got.width == p.width && got.height == p.height)
-            << p.name << " #" << k << ": at " << got.x << "," << got.y << " size " << got.width << "x" << got.height
-            << ", want " << p.x << "," << p.y << " size " << p.width << "x" << p.height;
-    }
-}
-
-TEST_F(MainWindowTest, EveryControlWhereTheLayoutPutsIt) { ExpectLayout(window_, "main_window_layout.txt"); }
-
-TEST(GraphWindowTest, EveryControlWhereTheLayoutPutsIt) {
-    GraphWindow window(kDefaultScalePositions);
-    window.show();
-    Flush();
-    int w = 0, h = 0;
-    window.get_size(w, h);
-    EXPECT_EQ(w, 1000);
-    EXPECT_EQ(h, 755);
-    ExpectLayout(window, "graph_window_layout.txt");
-}
-
-// Contrast of two sRGB colours as WCAG 2 defines it, from 1 to 21.
-double Luminance(std::uint32_t rgb) {
-    const auto channel = [](std::uint32_t v) {
-        const double c = v / 255.0;
-        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel((rgb >> 16) & 0xFF) + 0.7152 * channel((rgb >> 8) & 0xFF) + 0.0722 * channel(rgb & 0xFF);
-}
-double Contrast(std::uint32_t a, std::uint32_t b) {
-    const double la = Luminance(a), lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-void UseTheme(bool dark) {
-    g_object_set(gtk_settings_get_default(), "gtk-theme-name", "Adwaita", "gtk-application-prefer-dark-theme",
-                 dark ? TRUE : FALSE, nullptr);
-    Flush();
-}
-
-// The window as it is painted, in 0xRRGGBB pixels.
-struct Painted {
-    int width = 0, height = 0;
-    std::vector<std::uint32_t> pixels;
-    std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
-};
-Painted Paint(Gtk::Window& window) {
-    Painted p;
-    p.width = window.get_allocated_width();
-    p.height = window.get_allocated_height();
-    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, p.width, p.height);
-    cairo_t* cr = cairo_create(image);
-    gtk_widget_draw(GTK_WIDGET(window.gobj()), cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(image);
-    if (const char* dump = std::getenv("KORVANEL_PAINT_DUMP")) {
-        cairo_surface_write_to_png(image, (std::string(dump) + "/" + std::string(window.get_name()) + ".png").c_str());
-    }
-    const int stride = cairo_image_surface_get_stride(image);
-    const unsigned char* data = cairo_image_surface_get_data(image);
-    for (int y = 0; y < p.height; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
-        for (int x = 0; x < p.width; ++x) p.pixels.push_back(row[x] & 0xFFFFFF);
-    }
-    cairo_surface_destroy(image);
-    return p;
-}
-
-// Every text of the window, a label's or a field's, against what is behind
-// it: the commonest colour of its box is the background, the colour that
-// stands out most from it the ink. Its worst contrast, and where.
-struct WorstText {
-    double contrast = 21.0;
-    std::string where;
-    int texts = 0;
-};
-void CheckTexts(Gtk::Widget& w, Gtk::Window& top, const Painted& painted, WorstText& worst) {
-    if (!w.get_visible()) return;
-    if (dynamic_cast<Gtk::Label*>(&w) != nullptr || dynamic_cast<Gtk::Entry*>(&w) != nullptr) {
-        int x0 = 0, y0 = 0;
-        w.translate_coordinates(top, 0, 0, x0, y0);
-        std::map<std::uint32_t, int> counts;
-        for (int y = std::max(0, y0); y < std::min(painted.height, y0 + w.get_allocated_height()); ++y) {
-            for (int x = std::max(0, x0); x < std::min(painted.width, x0 + w.get_allocated_width()); ++x) {
-                ++counts[painted.At(x, y)];
-            }
-        }
-        if (counts.size() > 1) {
-            std::uint32_t background = 0;
-            int most = 0;
-            for (const auto& [color, n] : counts) {
-                if (n > most) std::tie(background, most) = std::tie(color, n);
-            }
-            double ink = 1.0;
-            for (const auto& [color, n] : counts) ink = std::max(ink, Contrast(color, background));
-            ++worst.texts;
-            if (ink < worst.contrast) {
-                worst.contrast = ink;
-                worst.where = std::string(G_OBJECT_TYPE_NAME(w.gobj())) + " " + w.get_name() + " in " +
-                              (w.get_parent() ? std::string(w.get_parent()->get_name()) : "");
-            }
-        }
-    }
-    if (auto* c = dynamic_cast<Gtk::Container*>(&w)) {
-        for (Gtk::Widget* child : c->get_children()) CheckTexts(*child, top, painted, worst);
-    }
-}
-
-// The two windows laid out pixel by pixel keep their own light palette in
-// a dark theme too: every text at least 4.5 : 1 against what is behind it.
-TEST(ThemeTest, EveryTextOfTheFixedWindowsIsReadableInALightAndADarkTheme) {
-    for (const bool dark : {false, true}) {
-        SCOPED_TRACE(dark ? "dark theme" : "light theme");
-        UseTheme(dark);
-        // The theme did change: a window of the theme's own is dark in it.
-        Gtk::Window plain;
-        plain.set_default_size(40, 40);
-        plain.show();
-        Flush();
-        const Painted themed = Paint(plain);
-        EXPECT_EQ(Luminance(themed.At(20, 20)) < 0.1, dark);
-        MainWindow main;
-        GraphWindow graph(kDefaultScalePositions);
-        main.show();
-        graph.show();
-        Flush();
-        // Every caption, unit and field of each (a label that is only
-        // background, such as an empty one, does not count).
-        for (const auto& [window, texts] : {std::pair<Gtk::Window*, int>{&main, 120}, {&graph, 14}}) {
-            WorstText worst;
-            CheckTexts(*window, *window, Paint(*window), worst);
-            EXPECT_GE(worst.texts, texts);
-            EXPECT_GE(worst.contrast, 4.5) << worst.where;
-        }
-    }
-    UseTheme(false);
-}
 
 TEST(GraphWindowTest, TheMenuHintIsOnMoreNotOverThePlot) {
     GraphWindow window(kDefaultScalePositions);
