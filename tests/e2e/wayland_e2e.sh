@@ -5,9 +5,9 @@
 # and keyboard of the seat that weston_input.so gives the compositor, the
 # accessibility layer to find the widgets and read them, weston's
 # screenshooter for the pictures.
-# Usage: wayland_e2e.sh KORVANEL_BINARY SHOT_DIR WESTON_INPUT_MODULE
+# Usage: wayland_e2e.sh KORVANEL_BINARY WESTON_INPUT_MODULE SHOT_DIR
 set -u
-APP="$1"; SHOTS="$2"; export WESTON_INPUT_MODULE="$3"
+APP="$1"; export WESTON_INPUT_MODULE="$2"; SHOTS="$3"
 HERE="$(cd "$(dirname "$0")" && pwd)"
 # The session bus, and the accessibility bus that it starts, live in our own
 # work folder: their environment is the one dbus-run-session starts with.
