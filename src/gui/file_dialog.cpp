@@ -11,6 +11,12 @@ namespace korvanel::gui {
 namespace {
 // Longer than the chooser's wait after a change of the typed name.
 constexpr unsigned kEnterDelayMs = 300;
+
+// The chooser turns inline completion back on whenever it has read a folder.
+void KeepInlineCompletionOff(GObject* completion, GParamSpec*, gpointer) {
+    auto* c = GTK_ENTRY_COMPLETION(completion);
+    if (gtk_entry_completion_get_inline_completion(c)) gtk_entry_completion_set_inline_completion(c, FALSE);
+}
 }  // namespace
 
 // Built with flags, the dialog keeps its buttons at the bottom; built
@@ -43,10 +49,13 @@ void FileDialog::on_response(int response_id) {
 bool FileDialog::on_key_press_event(GdkEventKey* event) {
     // The chooser completes a typed path inline, from a folder it reads
     // while the typing goes on: a completion that arrives after the keys
-    // typed since is written into the middle of them ("/tmp/tmp.mp.x..."). The list of
-    // completions below the field stays.
+    // typed since is written into the middle of them ("/tmp/tmp.mp.x...").
+    // The list of completions below the field stays.
     if (auto* typed = dynamic_cast<Gtk::Entry*>(get_focus())) {
-        if (GtkEntryCompletion* completion = gtk_entry_get_completion(typed->gobj())) {
+        GtkEntryCompletion* completion = gtk_entry_get_completion(typed->gobj());
+        if (completion != nullptr && g_object_get_data(G_OBJECT(completion), "korvanel-inline-off") == nullptr) {
+            g_object_set_data(G_OBJECT(completion), "korvanel-inline-off", completion);
+            g_signal_connect(completion, "notify::inline-completion", G_CALLBACK(KeepInlineCompletionOff), nullptr);
             gtk_entry_completion_set_inline_completion(completion, FALSE);
             gtk_entry_completion_set_inline_selection(completion, FALSE);
         }
