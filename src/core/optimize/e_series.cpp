@@ -117,4 +117,25 @@ double SeriesNeighbour(double v, ESeries s, int steps) {
     return SeriesValue(decade, p.exponent, p.index + steps);
 }
 
+double SeriesAtOrAbove(double v, ESeries s) {
+    const double nearest = RoundToSeries(v, s);
+    return nearest < v ? SeriesNeighbour(nearest, s, 1) : nearest;
+}
+
+double SeriesAtOrBelow(double v, ESeries s) {
+    const double nearest = RoundToSeries(v, s);
+    return nearest > v ? SeriesNeighbour(nearest, s, -1) : nearest;
+}
+
+std::string_view SeriesName(ESeries s) {
+    switch (s) {
+        case ESeries::E12: return "E12";
+        case ESeries::E24: return "E24";
+        case ESeries::E48: return "E48";
+        case ESeries::E96: return "E96";
+        case ESeries::Exact: break;
+    }
+    return "exact";
+}
+
 }  // namespace korvanel

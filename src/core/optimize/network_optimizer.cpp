@@ -10,15 +10,55 @@ namespace korvanel {
 
 namespace {
 
-// Each value may move a factor of 100 either way: exp(kSpan · tanh(u)) keeps
-// it there with an unbounded unknown u, and u = 0 is the start.
-const double kSpan = std::log(100.0);
+// Each value may move a factor of 100 either way from its start, and never
+// past its bounds: exp of a point of [log low, log high] reached through
+// tanh of an unbounded unknown u; with the start in the middle, u = 0 is it.
+constexpr double kWindow = 100.0;
+// A start on a bound is taken this share of the range inside it, where tanh
+// still has a slope to leave it by.
+constexpr double kEdge = 1e-3;
 constexpr double kStep = 1e-7;  // of the forward differences, in u
 constexpr double kTolerance = 1e-10;
 constexpr int kMaxEvaluations = 120;  // per start
 // The spread starts: each value a factor 3 up or down, in four sign patterns.
 constexpr int kStarts = 5;
+constexpr double kSpread = 3.0;
 constexpr int kMaxSeriesPasses = 200;
+
+// Where a free value may go: within its bounds and the window around its
+// start (the start taken into the bounds first), and for the series search
+// the series values there.
+struct Range {
+    double start = 0.0, low = 0.0, high = 0.0;
+    double series_low = 0.0, series_high = 0.0;
+};
+
+std::vector<Range> RangesOf(const OptimizeRequest& r) {
+    std::vector<Range> ranges;
+    for (InputField f : r.free) {
+        const double bound_low = LowBound(r.bounds, f), bound_high = HighBound(r.bounds, f);
+        Range g;
+        g.start = std::clamp(r.design.Input(f), bound_low, bound_high);
+        g.low = std::max(bound_low, g.start / kWindow);
+        g.high = std::min(bound_high, g.start * kWindow);
+        g.series_low = std::max(SeriesAtOrAbove(bound_low, r.series), RoundToSeries(g.start / kWindow, r.series));
+        g.series_high = std::min(SeriesAtOrBelow(bound_high, r.series), RoundToSeries(g.start * kWindow, r.series));
+        ranges.push_back(g);
+    }
+    return ranges;
+}
+
+double ValueAt(const Range& g, double u) {
+    const double a = std::log(g.low), b = std::log(g.high);
+    return std::clamp(std::exp(a + (b - a) * 0.5 * (1.0 + std::tanh(u))), g.low, g.high);
+}
+
+// The unknown u of a value inside the range.
+double UnknownOf(const Range& g, double v) {
+    const double a = std::log(g.low), b = std::log(g.high);
+    const double share = std::clamp((std::log(v) - a) / (b - a), kEdge, 1.0 - kEdge);
+    return std::atanh(2.0 * share - 1.0);
+}
 
 bool IsGyrator(InputField f) { return f == InputField::Rgy1 || f == InputField::Rgy2 || f == InputField::Cgy; }
 
@@ -65,10 +105,12 @@ private:
 // in the form Eigen's solver calls; a negative return stops it (cancelled).
 class Residuals {
 public:
-    Residuals(BandDeviation& band, Candidate& candidate, Progress& progress, std::vector<double> start,
+    Residuals(BandDeviation& band, Candidate& candidate, Progress& progress, const std::vector<Range>& ranges,
               std::vector<std::size_t> moved, int stage, int stages)
-        : band_(band), candidate_(candidate), progress_(progress), start_(std::move(start)),
-          moved_(std::move(moved)), values_(start_), stage_(stage), stages_(stages) {}
+        : band_(band), candidate_(candidate), progress_(progress), ranges_(ranges), moved_(std::move(moved)),
+          stage_(stage), stages_(stages) {
+        for (const Range& g : ranges_) values_.push_back(g.start);
+    }
 
     int inputs() const { return static_cast<int>(moved_.size()); }
     int values() const { return static_cast<int>(band_.PointCount()); }
@@ -91,7 +133,7 @@ public:
     const std::vector<double>& ValuesAt(const Eigen::VectorXd& u) {
         for (std::size_t k = 0; k < moved_.size(); ++k) {
             const std::size_t j = moved_[k];
-            values_[j] = start_[j] * std::exp(kSpan * std::tanh(u[static_cast<Eigen::Index>(k)]));
+            values_[j] = ValueAt(ranges_[j], u[static_cast<Eigen::Index>(k)]);
         }
         return values_;
     }
@@ -107,7 +149,7 @@ private:
     BandDeviation& band_;
     Candidate& candidate_;
     Progress& progress_;
-    std::vector<double> start_;
+    const std::vector<Range>& ranges_;
     std::vector<std::size_t> moved_;
     std::vector<double> values_;
     int stage_, stages_;
@@ -127,13 +169,13 @@ std::vector<std::size_t> Moved(const std::vector<InputField>& free, bool level_f
     return moved;
 }
 
-Eigen::VectorXd SpreadStart(std::size_t count, int start) {
-    static const double kFactor3 = std::atanh(std::log(3.0) / std::log(100.0));
-    Eigen::VectorXd u = Eigen::VectorXd::Zero(static_cast<Eigen::Index>(count));
-    if (start == 0) return u;
+Eigen::VectorXd SpreadStart(const std::vector<Range>& ranges, const std::vector<std::size_t>& moved, int start) {
+    Eigen::VectorXd u(static_cast<Eigen::Index>(moved.size()));
     for (Eigen::Index k = 0; k < u.size(); ++k) {
+        const Range& g = ranges[moved[static_cast<std::size_t>(k)]];
         const bool up = start == 1 || (start == 3 && k % 2 == 0) || (start == 4 && k % 2 == 1);
-        u[k] = up ? kFactor3 : -kFactor3;
+        const double v = start == 0 ? g.start : up ? g.start * kSpread : g.start / kSpread;
+        u[k] = UnknownOf(g, std::clamp(v, g.low, g.high));
     }
     return u;
 }
@@ -149,22 +191,21 @@ double Evaluate(BandDeviation& band, Candidate& candidate, Progress& progress, c
 }
 
 // The Levenberg-Marquardt solves from each start; the best values found. False when cancelled.
-bool Solve(const OptimizeRequest& r, BandDeviation& band, Candidate& candidate, Progress& progress, int stages,
-           std::vector<double>& best) {
-    std::vector<double> start(r.free.size());
-    for (std::size_t k = 0; k < r.free.size(); ++k) start[k] = r.design.Input(r.free[k]);
-    best = start;
+bool Solve(const OptimizeRequest& r, const std::vector<Range>& ranges, BandDeviation& band, Candidate& candidate,
+           Progress& progress, int stages, std::vector<double>& best) {
+    best.clear();
+    for (const Range& g : ranges) best.push_back(g.start);
     const auto moved = Moved(r.free, r.target.level_fixed);
     if (moved.empty()) return true;
     double best_sum = Evaluate(band, candidate, progress, best);
     if (progress.Cancelled()) return false;
     for (int s = 0; s < kStarts; ++s) {
-        Residuals residuals(band, candidate, progress, start, moved, s, stages);
+        Residuals residuals(band, candidate, progress, ranges, moved, s, stages);
         Eigen::LevenbergMarquardt<Residuals> lm(residuals);
         lm.parameters.ftol = kTolerance;
         lm.parameters.xtol = kTolerance;
         lm.parameters.maxfev = kMaxEvaluations;
-        Eigen::VectorXd u = SpreadStart(moved.size(), s);
+        Eigen::VectorXd u = SpreadStart(ranges, moved, s);
         lm.minimize(u);
         if (progress.Cancelled()) return false;
         const std::vector<double> values = residuals.ValuesAt(u);
@@ -181,13 +222,17 @@ bool Solve(const OptimizeRequest& r, BandDeviation& band, Candidate& candidate, 
 
 // Rounds to the series and steps the values through it while a step lowers
 // the sum, the best step of each pass first. A step stays within the series
-// values nearest start/100 and start×100, the range the solve searched: a
-// value the model barely feels (a resistor in series with a large one) would
-// otherwise walk off without end. False when cancelled.
-bool SeriesSearch(ESeries series, BandDeviation& band, Candidate& candidate, Progress& progress, int stages,
-                  const std::vector<double>& starts, std::vector<double>& values) {
-    for (double& v : values) v = RoundToSeries(v, series);
+// values of the range the solve searched: a value the model barely feels (a
+// resistor in series with a large one) would otherwise walk off without end,
+// and a rounded value must not leave its bounds. False when cancelled.
+bool SeriesSearch(ESeries series, const std::vector<Range>& ranges, BandDeviation& band, Candidate& candidate,
+                  Progress& progress, int stages, std::vector<double>& values) {
     if (series == ESeries::Exact) return true;
+    // The nearest series value inside: the series values are ordered, so the
+    // nearest overall, taken into the range, is it.
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        values[k] = std::clamp(RoundToSeries(values[k], series), ranges[k].series_low, ranges[k].series_high);
+    }
     double sum = Evaluate(band, candidate, progress, values);
     for (int pass = 0; pass < kMaxSeriesPasses; ++pass) {
         progress.At(stages - 1, stages, 1.0 - std::pow(0.7, pass));
@@ -197,9 +242,9 @@ bool SeriesSearch(ESeries series, BandDeviation& band, Candidate& candidate, Pro
             for (int steps : {1, -1}) {
                 std::vector<double> trial = values;
                 trial[k] = SeriesNeighbour(values[k], series, steps);
-                const double lowest = RoundToSeries(starts[k] / 100.0, series);
-                const double highest = RoundToSeries(starts[k] * 100.0, series);
-                if (trial[k] < lowest * (1 - 1e-12) || trial[k] > highest * (1 + 1e-12)) continue;
+                const Range& g = ranges[k];
+                if (trial[k] < g.series_low * (1 - 1e-12) || trial[k] > g.series_high * (1 + 1e-12)) continue;
+                trial[k] = std::clamp(trial[k], g.series_low, g.series_high);
                 const double s = Evaluate(band, candidate, progress, trial);
                 if (progress.Cancelled()) return false;
                 if (s < best_sum) {
@@ -225,13 +270,23 @@ bool Finite(const Deviation& d) { return std::isfinite(d.max_dev) && std::isfini
 
 }  // namespace
 
-bool OptimizeNetworks(const OptimizeRequest& request, OptimizeResult& out, std::string& error,
+bool OptimizeNetworks(const OptimizeRequest& asked, OptimizeResult& out, std::string& error,
                       const std::function<bool(double progress)>& keep_going) {
     out = OptimizeResult{};
-    error = OptimizeProblem(request);
+    error = OptimizeProblem(asked);
     if (!error.empty()) return false;
+    OptimizeRequest request = asked;
+    if (request.target.level_held) {
+        // The level the design plays at now, fitted once and then fixed.
+        request.target.level_held = request.target.level_fixed = false;
+        request.target.level = DeviationOf(request.design, request.settings, request.target, request.band_low,
+                                           request.band_high)
+                                   .level;
+        request.target.level_fixed = true;
+    }
     BandDeviation band(request.settings, request.target, request.band_low, request.band_high, request.limits);
     Candidate candidate(request);
+    const std::vector<Range> ranges = RangesOf(request);
     Progress progress(keep_going);
     const int stages = kStarts + 1;
 
@@ -243,12 +298,10 @@ bool OptimizeNetworks(const OptimizeRequest& request, OptimizeResult& out, std::
         return false;
     }
     result.start = band.Of(request.design);
-    bool done = Solve(request, band, candidate, progress, stages, exact);
+    bool done = Solve(request, ranges, band, candidate, progress, stages, exact);
     if (done) {
         rounded = exact;
-        std::vector<double> starts;
-        for (InputField f : request.free) starts.push_back(request.design.Input(f));
-        done = SeriesSearch(request.series, band, candidate, progress, stages, starts, rounded);
+        done = SeriesSearch(request.series, ranges, band, candidate, progress, stages, rounded);
     }
     if (!done) {
         error = "cancelled";
@@ -260,6 +313,11 @@ bool OptimizeNetworks(const OptimizeRequest& request, OptimizeResult& out, std::
     result.design = candidate.With(rounded);
     result.result = band.Of(result.design);
     result.limited = request.limits.AnySet();
+    for (std::size_t k = 0; k < request.free.size(); ++k) {
+        const InputField f = request.free[k];
+        result.at_bound.push_back(
+            SideOf(rounded[k], LowBound(request.bounds, f), HighBound(request.bounds, f), request.series));
+    }
     if (!AllFinite(exact) || !AllFinite(rounded) || !Finite(result.exact_dev) || !Finite(result.result)) {
         error = "the optimisation ended in values that are not finite";
         return false;

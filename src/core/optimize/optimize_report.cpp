@@ -22,6 +22,11 @@ std::vector<OptimizeReportLine> OptimizeReport(const OptimizeResult& r) {
         db("max_level", r.result.max_level);
         db("start_max_level", r.start.max_level);
     }
+    for (std::size_t k = 0; k < r.rounded.size() && k < r.at_bound.size(); ++k) {
+        if (r.at_bound[k] == BoundSide::Inside) continue;
+        lines.push_back({"at_bound", std::string(Info(r.rounded[k].first).name),
+                         r.at_bound[k] == BoundSide::Low ? "low" : "high"});
+    }
     return lines;
 }
 

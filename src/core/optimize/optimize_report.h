@@ -14,7 +14,8 @@ struct OptimizeReportLine {
 // Each free component (rounded value) in its field's display unit (Info(f).conversion.ToShown and
 // Info(f).unit: kOhm, uF, nF), then max_dev, rms_dev, start_max_dev, start_rms_dev, level,
 // start_level, and when r.limited max_level, start_max_level, in dB; FormatSignificant(v, 9)
-// (core/text/significant_text.h).
+// (core/text/significant_text.h); last, for each component a bound holds, "at_bound", its name and
+// "low" or "high".
 std::vector<OptimizeReportLine> OptimizeReport(const OptimizeResult& r);
 
 }  // namespace korvanel

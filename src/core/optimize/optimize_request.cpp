@@ -80,6 +80,7 @@ std::string OptimizeProblem(const OptimizeRequest& r) {
         if (!PositiveFinite(r.design.Input(f))) return name + " has no positive value to start from";
     }
     if (auto band = BandProblem(r); !band.empty()) return band;
+    if (auto bounds = BoundsProblem(r.bounds, r.series); !bounds.empty()) return bounds;
     return TargetProblem(r);
 }
 

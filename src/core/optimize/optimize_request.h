@@ -9,6 +9,7 @@
 #include "core/model/parameter_set.h"
 #include "core/optimize/e_series.h"
 #include "core/optimize/optimize_target.h"
+#include "core/optimize/part_bounds.h"
 
 // What an optimisation of the networks' values is asked to do, and what it gives.
 namespace korvanel {
@@ -30,6 +31,7 @@ struct OptimizeRequest {
     double band_low = 0.0, band_high = 0.0;  // Hz
     std::vector<InputField> free;            // components of the networks in the chain
     ESeries series = ESeries::E24;
+    PartBounds bounds;                       // every value the optimiser gives stays within them
     Limits limits;                           // the design's; none set: no max_level
 };
 
@@ -39,6 +41,7 @@ struct OptimizeResult {
     Deviation start, exact_dev, result;                  // result: of the rounded design
     ParameterSet design;                                 // the rounded design, Lgy refreshed
     bool limited = false;                                // a limit was set: the max_level values hold
+    std::vector<BoundSide> at_bound;                     // of each rounded value, in `free` order
 };
 
 // The components of the networks switched into the chain by `settings`
@@ -48,8 +51,9 @@ std::vector<InputField> NetworkComponents(const SweepSettings& settings);
 // "" when the request can run, else a one-line message: no network in the chain; a free name that is
 // not a component of a network in the chain; no free component; a band that is empty, not finite, or
 // outside the sweep range; a target without positive finite fc and Q; a file target that does not
-// cover the band; a fixed level that is not finite. Also refused: a component listed twice, and a free
-// component whose current value is not positive and finite (the search scales it).
+// cover the band; a fixed level that is not finite; bounds that BoundsProblem refuses. Also refused:
+// a component listed twice, and a free component whose current value is not positive and finite (the
+// search scales it; one outside the bounds starts from the nearest bound).
 std::string OptimizeProblem(const OptimizeRequest& r);
 
 // The lowest and highest frequency of the sweep range of `settings`.

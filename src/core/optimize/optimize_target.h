@@ -16,6 +16,10 @@ struct OptimizeTarget {
     // that what a flat response costs in level shows.
     bool level_fixed = false;
     double level = 0.0;                      // dB, with level_fixed
+    // Or the level fitted to the start design, then fixed: the shape is
+    // reached at the level the design plays now, not bought with tens of dB
+    // of it. Overrides level_fixed and level.
+    bool level_held = false;
 };
 
 // The target's level in dB at f: 20·log10|H(jω)| with H(s) = s²/(s² + s·ωc/Q + ωc²), or the file's

@@ -94,5 +94,25 @@ TEST(ESeriesTest, EveryValueIsItsOwnRoundingAndNeighboursInvert) {
     }
 }
 
+// The series value on the inner side of a bound, never one a rounding leaves
+// just outside it.
+TEST(ESeriesTest, ValuesAtOrBeyondABound) {
+    const struct {
+        ESeries series;
+        double bound, above, below;
+    } cases[] = {
+        {ESeries::E24, 100.0, 100.0, 100.0},   {ESeries::E24, 1e-9, 1e-9, 1e-9},
+        {ESeries::E24, 10e-6, 10e-6, 10e-6},  {ESeries::E24, 1e6, 1e6, 1e6},
+        {ESeries::E24, 104.0, 110.0, 100.0},  {ESeries::E12, 9.5e-9, 10e-9, 8.2e-9},
+        {ESeries::E96, 1001.0, 1020.0, 1000.0}, {ESeries::Exact, 123.4, 123.4, 123.4},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SeriesAtOrAbove(c.bound, c.series), c.above) << c.bound;
+        EXPECT_EQ(SeriesAtOrBelow(c.bound, c.series), c.below) << c.bound;
+    }
+    EXPECT_EQ(SeriesName(ESeries::E48), "E48");
+    EXPECT_EQ(SeriesName(ESeries::Exact), "exact");
+}
+
 }  // namespace
 }  // namespace korvanel

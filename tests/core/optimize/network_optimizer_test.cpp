@@ -5,40 +5,19 @@
 #include <cmath>
 #include <memory>
 
-#include "core/form/memory_fields.h"
-#include "core/form/parameter_form.h"
-#include "core/model/frequency_grid.h"
-#include "core/model/sweep.h"
 #include "core/optimize/optimize_report.h"
+#include "optimize_designs.h"
 
 namespace korvanel {
 namespace {
 
 using F = InputField;
-
-ParameterSet DefaultDesign() {
-    ParameterForm form;
-    MemoryInputFields fields(form);
-    form.WriteDefaults(fields);
-    return form.Params();
-}
+using testing::DefaultDesign;
+using testing::OwnResponse;
 
 void Refresh(ParameterSet& p) { p.Lgy = p.Rgy1 * p.Cgy * p.Rgy2; }
 
 SweepSettings Chain(bool compensator, bool low_up) { return SettingsForRange(kDefaultRangeIndex, compensator, low_up, false); }
-
-// The design's own Spl over the sweep, as a file target.
-OptimizeTarget OwnResponse(const ParameterSet& design, const SweepSettings& settings) {
-    auto curves = std::make_unique<CurveStore>();
-    SweepCurves(design, settings, *curves);
-    OptimizeTarget t;
-    t.from_file = true;
-    for (std::size_t i = 0; i < kSweepPoints; ++i) {
-        t.freq.push_back(SweepFrequency(settings.freq_low, settings.decade_count, static_cast<int>(i)));
-        t.level_db.push_back(curves->Amp(Curve::Spl)[i]);
-    }
-    return t;
-}
 
 OptimizeRequest DefaultRequest(bool compensator, bool low_up) {
     OptimizeRequest r;
