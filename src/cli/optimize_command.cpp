@@ -36,7 +36,7 @@ bool ParseTarget(const std::string& value, OptimizeOptions& options, std::string
         return true;
     }
     double fc = 0, q = 0, level = 0;
-    bool has_fc = false, has_q = false, has_level = false, ok = true;
+    bool has_fc = false, has_q = false, has_level = false, held = false, ok = true;
     for (const std::string& part : SplitAt(value, ',')) {
         const std::string_view p(part);
         if (p.substr(0, 3) == "fc=" && !has_fc) {
@@ -45,8 +45,10 @@ bool ParseTarget(const std::string& value, OptimizeOptions& options, std::string
             has_q = ok = ok && ParsePositiveNumber(p.substr(3), q);
         } else if (p.substr(0, 6) == "level=" && !has_level) {
             has_level = true;
-            if (!ParseNumberToken(p.substr(6), true, level) || !std::isfinite(level)) {
-                error = "--optimize: level= takes a number in dB, got '" + std::string(p.substr(6)) + "'";
+            held = p.substr(6) == "hold";
+            if (!held && (!ParseNumberToken(p.substr(6), true, level) || !std::isfinite(level))) {
+                error = "--optimize: level= takes a number in dB, got '" + std::string(p.substr(6)) +
+                        "', or hold for the design's present level";
                 return false;
             }
         } else {
@@ -54,14 +56,15 @@ bool ParseTarget(const std::string& value, OptimizeOptions& options, std::string
         }
     }
     if (!ok || !has_fc || !has_q) {
-        error = "--optimize expects fc=HZ,qt=Q[,level=DB] with positive numbers, or a response file, got '" +
-                value + "'";
+        error = "--optimize expects fc=HZ,qt=Q[,level=DB] with positive numbers (DB a number, or hold), or a "
+                "response file, got '" + value + "'";
         return false;
     }
     options.target.from_file = false;
     options.target.fc = fc;
     options.target.q = q;
-    options.target.level_fixed = has_level;
+    options.target.level_fixed = has_level && !held;
+    options.target.level_held = held;
     options.target.level = level;
     return true;
 }
@@ -92,6 +95,32 @@ bool ParseBand(const std::string& value, OptimizeOptions& options, std::string& 
     return true;
 }
 
+// "R=LOW:HIGH,C=LOW:HIGH", either part or both, each once; the other keeps its default.
+bool ParseBounds(const std::string& value, OptimizeOptions& options, std::string& error) {
+    const std::string syntax = "--bounds expects R=LOW:HIGH,C=LOW:HIGH (Ohm, F), got '" + value + "'";
+    bool seen_r = false, seen_c = false;
+    for (const std::string& part : SplitAt(value, ',')) {
+        const std::size_t colon = part.find(':');
+        const char kind = part.size() > 2 ? part[0] : '\0';
+        bool& seen = kind == 'C' ? seen_c : seen_r;
+        if ((kind != 'R' && kind != 'C') || part[1] != '=' || colon == std::string::npos || seen) {
+            error = syntax;
+            return false;
+        }
+        seen = true;
+        double& low = kind == 'C' ? options.bounds.c_low : options.bounds.r_low;
+        double& high = kind == 'C' ? options.bounds.c_high : options.bounds.r_high;
+        const std::string problem = ReadBoundRange(kind, std::string_view(part).substr(2, colon - 2),
+                                                   std::string_view(part).substr(colon + 1), low, high);
+        if (!problem.empty()) {
+            error = "--bounds: " + problem;
+            return false;
+        }
+    }
+    options.bounds_given = true;
+    return true;
+}
+
 OptimizeRequest RequestOf(const OptimizeOptions& options, const SweepSettings& settings, const ParameterSet& design,
                           const Limits& limits = {}) {
     OptimizeRequest r;
@@ -103,13 +132,14 @@ OptimizeRequest RequestOf(const OptimizeOptions& options, const SweepSettings& s
     r.band_high = options.band_given ? options.band_high : SweepHigh(settings);
     r.free = options.free_given ? options.free : NetworkComponents(settings);
     r.series = options.series;
+    r.bounds = options.bounds;
     return r;
 }
 
 }  // namespace
 
 bool IsOptimizeOption(const std::string& arg) {
-    return arg == "--optimize" || arg == "--free" || arg == "--series" || arg == "--band";
+    return arg == "--optimize" || arg == "--free" || arg == "--series" || arg == "--band" || arg == "--bounds";
 }
 
 bool ParseOptimizeOption(const std::string& arg, const std::string& value, OptimizeOptions& options,
@@ -121,6 +151,7 @@ bool ParseOptimizeOption(const std::string& arg, const std::string& value, Optim
     options.tuned = true;
     if (arg == "--free") return ParseFree(value, options, error);
     if (arg == "--band") return ParseBand(value, options, error);
+    if (arg == "--bounds") return ParseBounds(value, options, error);
     if (arg == "--series") {
         options.series_given = true;
         if (!FindSeries(value, options.series)) {
@@ -135,10 +166,18 @@ bool ParseOptimizeOption(const std::string& arg, const std::string& value, Optim
 
 bool CheckOptimizeOptions(const OptimizeOptions& options, const SweepSettings& settings, std::string& error,
                           bool band_wanted) {
+    if (!options.active && options.bounds_given) {
+        error = "--bounds needs --optimize";
+        return false;
+    }
     if (!options.active) {
         const bool stray = band_wanted ? options.free_given || options.series_given : options.tuned;
         if (stray) error = band_wanted ? "--free and --series need --optimize" : "--free, --series and --band need --optimize or --headroom";
         return !stray;
+    }
+    if (const std::string problem = BoundsProblem(options.bounds, options.series); !problem.empty()) {
+        error = "--bounds: " + problem;
+        return false;
     }
     // The target's own checks wait for its file; the usage checks run on a stand-in.
     OptimizeRequest r = RequestOf(options, settings, ParameterSet{});
@@ -155,16 +194,22 @@ const char* OptimizeUsageText() {
            "                    --lowup) that bring the Spl closest to TARGET: fc=HZ,qt=Q (a\n"
            "                    closed-box high-pass of order 2) or a response file (.frd, dB),\n"
            "                    up to a constant level fitted to the band; with ,level=DB\n"
-           "                    the high-pass is taken DB dB up, the level fixed. The report\n"
-           "                    ends with that level (level, start_level) and, with a\n"
-           "                    --limit, the target's level at the first limit (max_level,\n"
-           "                    start_max_level), in dB\n"
+           "                    the high-pass is taken DB dB up, the level fixed; with\n"
+           "                    ,level=hold at the design's present level (level equals\n"
+           "                    start_level). The report gives that level (level,\n"
+           "                    start_level), with a --limit the target's level at the first\n"
+           "                    limit (max_level, start_max_level), in dB, and last a line\n"
+           "                    at_bound NAME low|high for each value a bound holds\n"
            "  --free NAME,...   the components it may change (default: every component of\n"
            "                    the networks switched in)\n"
            "  --series S        round the values to the series S: exact, E12, E24 (default),\n"
            "                    E48, E96\n"
            "  --band LOW-HIGH   the band in Hz compared with the target (default: the sweep\n"
-           "                    range)\n";
+           "                    range)\n"
+           "  --bounds R=LOW:HIGH,C=LOW:HIGH\n"
+           "                    the range every resistor (Ohm) and capacitor (F) it changes\n"
+           "                    stays in, series values included (default R=100:1e6,\n"
+           "                    C=1e-9:1e-5; either part alone keeps the other's default)\n";
 }
 
 bool RunOptimize(const OptimizeOptions& options, const SweepSettings& settings, const Limits& limits,

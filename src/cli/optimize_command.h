@@ -14,7 +14,7 @@ namespace korvanel::cli {
 
 struct OptimizeOptions {
     bool active = false;          // --optimize given
-    OptimizeTarget target;        // fc, Q and level of "fc=HZ,qt=Q[,level=DB]"; for a file, filled by RunOptimize
+    OptimizeTarget target;        // fc, Q and level of "fc=HZ,qt=Q[,level=DB|hold]"; a file's filled by RunOptimize
     std::string target_path;      // the FRD file of the target, or empty
     bool free_given = false;
     std::vector<InputField> free; // --free; every component of the switched-in networks when not given
@@ -23,9 +23,11 @@ struct OptimizeOptions {
     double band_low = 0.0, band_high = 0.0;  // Hz; the sweep range when not given
     bool tuned = false;           // --free, --series or --band given
     bool series_given = false;
+    bool bounds_given = false;
+    PartBounds bounds;            // --bounds; the defaults when not given
 };
 
-// Whether `arg` is one of --optimize, --free, --series, --band (each takes a value).
+// Whether `arg` is one of --optimize, --free, --series, --band, --bounds (each takes a value).
 bool IsOptimizeOption(const std::string& arg);
 
 // Takes an optimisation option and its value. False with a one-line usage message in `error` when the
@@ -33,9 +35,9 @@ bool IsOptimizeOption(const std::string& arg);
 bool ParseOptimizeOption(const std::string& arg, const std::string& value, OptimizeOptions& options,
                          std::string& error);
 
-// The checks that need every option: --free, --series, --band without --optimize; no network switched
-// in; a free name not of a switched-in network; a band empty or outside the sweep range. False with a
-// one-line usage message.
+// The checks that need every option: --free, --series, --band, --bounds without --optimize; no network
+// switched in; a free name not of a switched-in network; a band empty or outside the sweep range;
+// bounds that hold no value of the series. False with a one-line usage message.
 // `band_wanted`: another option (--headroom) takes --band too, so it may come without --optimize.
 bool CheckOptimizeOptions(const OptimizeOptions& options, const SweepSettings& settings, std::string& error,
                           bool band_wanted = false);

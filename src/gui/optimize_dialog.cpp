@@ -19,6 +19,7 @@ OptimizeDialog::OptimizeDialog(Gtk::Window& parent, OptimizeSession& session, co
       closed_box_(target_group_, "Closed-box high-pass, fc (Hz) and Q:"),
       from_file_(target_group_, "Target curve from an FRD file:"),
       file_("Target FRD file", Gtk::FILE_CHOOSER_ACTION_OPEN),
+      hold_level_("Hold the present level"),
       use_compensator_("Use Compensator"),
       use_low_up_("Use Low-Up"),
       optimize_("_Optimize", true) {
@@ -46,6 +47,9 @@ OptimizeDialog::OptimizeDialog(Gtk::Window& parent, OptimizeSession& session, co
     grid_.attach(q_, 3, 0);
     grid_.attach(label("    at level (dB; empty: free):"), 0, 1, 2, 1);
     grid_.attach(level_, 2, 1);
+    hold_level_.set_name("OptHoldLevel");
+    hold_level_.set_active(d.hold_level);
+    grid_.attach(hold_level_, 3, 1);
     grid_.attach(from_file_, 0, 2, 2, 1);
     grid_.attach(file_, 2, 2, 2, 1);
     band_low_.set_text(d.band_low);
@@ -55,10 +59,23 @@ OptimizeDialog::OptimizeDialog(Gtk::Window& parent, OptimizeSession& session, co
     grid_.attach(label("Band from / to (Hz):"), 0, 3, 2, 1);
     grid_.attach(band_low_, 2, 3);
     grid_.attach(band_high_, 3, 3);
+    // Every value the optimiser changes stays within these.
+    const auto bound = [&](Gtk::Entry& entry, const std::string& text, const char* name, int column, int row) {
+        entry.set_text(text);
+        entry.set_name(name);
+        entry.set_width_chars(8);
+        grid_.attach(entry, column, row);
+    };
+    grid_.attach(label("Resistors from / to (Ohm):"), 0, 4, 2, 1);
+    bound(r_low_, d.r_low, "OptRLow", 2, 4);
+    bound(r_high_, d.r_high, "OptRHigh", 3, 4);
+    grid_.attach(label("Capacitors from / to (F):"), 0, 5, 2, 1);
+    bound(c_low_, d.c_low, "OptCLow", 2, 5);
+    bound(c_high_, d.c_high, "OptCHigh", 3, 5);
     use_compensator_.set_active(d.use_compensator);
     use_low_up_.set_active(d.use_low_up);
-    grid_.attach(use_compensator_, 0, 4);
-    grid_.attach(use_low_up_, 2, 4);
+    grid_.attach(use_compensator_, 0, 6);
+    grid_.attach(use_low_up_, 2, 6);
     // The free components under their network, two columns each.
     const auto add_free = [&](const std::vector<InputField>& fields, int column) {
         for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -66,17 +83,17 @@ OptimizeDialog::OptimizeDialog(Gtk::Window& parent, OptimizeSession& session, co
             free_fields_.push_back(fields[i]);
             free_.back()->set_active(std::find(d.free.begin(), d.free.end(), fields[i]) != d.free.end());
             const int col = column + static_cast<int>(i % 2);
-            const int row = 5 + static_cast<int>(i / 2);
+            const int row = 7 + static_cast<int>(i / 2);
             grid_.attach(*free_.back(), col, row);
         }
     };
     add_free(CompensatorComponents(), 0);
     add_free(LowUpComponents(), 2);
-    grid_.attach(label("Series:"), 0, 8);
+    grid_.attach(label("Series:"), 0, 10);
     for (const char* s : kSeriesNames) series_.append(s);
     series_.set_active(static_cast<int>(d.series));
-    grid_.attach(series_, 1, 8);
-    grid_.attach(optimize_, 3, 8);
+    grid_.attach(series_, 1, 10);
+    grid_.attach(optimize_, 3, 10);
 
     Gtk::Box& box = *get_content_area();
     box.set_spacing(6);
@@ -88,6 +105,9 @@ OptimizeDialog::OptimizeDialog(Gtk::Window& parent, OptimizeSession& session, co
     apply_ = add_button("_Apply", Gtk::RESPONSE_APPLY);
     apply_->set_sensitive(false);
 
+    // A held level is the design's own: a typed one would not be read.
+    hold_level_.signal_toggled().connect([this] { level_.set_sensitive(!hold_level_.get_active()); });
+    level_.set_sensitive(!d.hold_level);
     use_compensator_.signal_toggled().connect([this] { ShowNetworks(); });
     use_low_up_.signal_toggled().connect([this] { ShowNetworks(); });
     optimize_.signal_clicked().connect([this] { StartRun(); });
@@ -108,6 +128,7 @@ OptimizeChoices OptimizeDialog::Choices() const {
     c.fc = fc_.get_text();
     c.q = q_.get_text();
     c.level = level_.get_text();
+    c.hold_level = hold_level_.get_active();
     if (from_file_.get_active()) {
         c.target_file = file_.get_filename();
         // Chosen nothing: a name no file has, so the reader says so.
@@ -115,6 +136,10 @@ OptimizeChoices OptimizeDialog::Choices() const {
     }
     c.band_low = band_low_.get_text();
     c.band_high = band_high_.get_text();
+    c.r_low = r_low_.get_text();
+    c.r_high = r_high_.get_text();
+    c.c_low = c_low_.get_text();
+    c.c_high = c_high_.get_text();
     c.use_compensator = use_compensator_.get_active();
     c.use_low_up = use_low_up_.get_active();
     for (std::size_t i = 0; i < free_.size(); ++i) {

@@ -17,8 +17,8 @@
 
 namespace korvanel::gui {
 
-// "Optimize Networks": the target, the band, the networks and their free
-// components, the series; the run in the background with its progress and
+// "Optimize Networks": the target and its level, the band, the bounds of the
+// values, the networks and their free components, the series; the run in the background with its progress and
 // Cancel; the result previewed, then "Apply" or "Cancel", which restores
 // everything.
 class OptimizeDialog : public Gtk::Dialog {
@@ -37,6 +37,8 @@ private:
     Gtk::RadioButton closed_box_, from_file_;
     Gtk::Entry fc_, q_, level_, band_low_, band_high_;
     Gtk::FileChooserButton file_;
+    Gtk::CheckButton hold_level_;
+    Gtk::Entry r_low_, r_high_, c_low_, c_high_;
     Gtk::CheckButton use_compensator_, use_low_up_;
     std::vector<std::unique_ptr<Gtk::CheckButton>> free_;
     std::vector<InputField> free_fields_;

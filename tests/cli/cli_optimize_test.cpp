@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -68,6 +71,80 @@ TEST(CliOptimizeTest, ReportsTheLevelsAndTakesAFixedOne) {
     EXPECT_EQ(c[10].rfind("start_max_level\t", 0), 0u) << c[10];
 }
 
+struct Reported {
+    std::vector<std::pair<std::string, double>> values;  // SI
+    std::vector<std::pair<std::string, std::string>> at_bound;
+    std::map<std::string, double> db;
+};
+
+Reported ReadReport(const std::string& out) {
+    const std::map<std::string, double> scale{{"kOhm", 1e3}, {"uF", 1e-6}, {"nF", 1e-9}};
+    Reported r;
+    for (const std::string& line : Lines(out)) {
+        const std::size_t a = line.find('\t'), b = line.rfind('\t');
+        const std::string name = line.substr(0, a), value = line.substr(a + 1, b - a - 1), unit = line.substr(b + 1);
+        if (name == "at_bound") {
+            r.at_bound.emplace_back(value, unit);
+        } else if (unit == "dB") {
+            r.db[name] = std::stod(value);
+        } else {
+            r.values.emplace_back(name, std::stod(value) * scale.at(unit));
+        }
+    }
+    return r;
+}
+
+// From the defaults every value stays inside the bounds (the run once gave
+// Rco1 = 50 Ohm); with tight bounds some hold, and the report names them.
+TEST(CliOptimizeTest, EveryValueStaysInsideTheBoundsAndTheHeldOnesAreNamed) {
+    const struct {
+        const char* bounds;
+        double r_low, r_high, c_low, c_high;
+        bool some_held;
+    } cases[] = {
+        {"", 100.0, 1e6, 1e-9, 10e-6, false},
+        {" --bounds C=1e-8:1e-6,R=1e3:1e5", 1e3, 1e5, 1e-8, 1e-6, true},
+    };
+    for (const auto& c : cases) {
+        const auto run = RunCli(std::string("--compensator --lowup --optimize fc=28,qt=0.707") + c.bounds);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const Reported r = ReadReport(run.out);
+        ASSERT_EQ(r.values.size(), 10u) << run.out;
+        for (const auto& [name, v] : r.values) {
+            const bool capacitor = name[0] == 'C';
+            EXPECT_GE(v, (capacitor ? c.c_low : c.r_low) * (1 - 1e-9)) << name << c.bounds;
+            EXPECT_LE(v, (capacitor ? c.c_high : c.r_high) * (1 + 1e-9)) << name << c.bounds;
+        }
+        EXPECT_NE(r.values[0], (std::pair<std::string, double>{"Rco1", 51.0}));
+        EXPECT_EQ(r.at_bound.empty(), !c.some_held) << run.out;
+        // A held value is the E24 value next to its bound.
+        for (const auto& [name, side] : r.at_bound) {
+            const auto at = std::find_if(r.values.begin(), r.values.end(), [&](const auto& p) { return p.first == name; });
+            ASSERT_NE(at, r.values.end()) << name;
+            const bool capacitor = name[0] == 'C';
+            const double bound = side == "low" ? (capacitor ? c.c_low : c.r_low) : (capacitor ? c.c_high : c.r_high);
+            EXPECT_NEAR(std::log(at->second / bound), 0.0, std::log(1.1)) << name << " " << side;
+        }
+    }
+}
+
+// level=hold compares at the start's level: level equals start_level, and
+// the shape comes within a dB or two of the target there, so the passband
+// stays where it was, while the free level drops it by some 25 dB.
+TEST(CliOptimizeTest, AHeldLevelKeepsThePassband) {
+    const auto free = RunCli("--compensator --lowup --optimize fc=28,qt=0.707");
+    const auto held = RunCli("--compensator --lowup --optimize fc=28,qt=0.707,level=hold --limit Vamp=20");
+    ASSERT_EQ(free.status, 0) << free.err;
+    ASSERT_EQ(held.status, 0) << held.err;
+    const Reported a = ReadReport(free.out), b = ReadReport(held.out);
+    EXPECT_EQ(b.db.at("level"), b.db.at("start_level"));
+    EXPECT_EQ(b.db.at("start_level"), a.db.at("start_level"));
+    EXPECT_LT(b.db.at("max_dev"), 2.0);
+    EXPECT_GT(b.db.at("start_max_dev"), 10.0);
+    EXPECT_LT(a.db.at("level"), a.db.at("start_level") - 15.0);
+    EXPECT_EQ(b.db.count("max_level"), 1u);
+}
+
 TEST(CliOptimizeTest, UsageErrorsWriteNothing) {
     const struct {
         const char* args;
@@ -90,7 +167,19 @@ TEST(CliOptimizeTest, UsageErrorsWriteNothing) {
         {"--compensator --optimize fc=30,qt=0.7,level=inf", "--optimize: level= takes a number in dB, got 'inf'"},
         {"--compensator --optimize level=90,qt=0.7", "--optimize expects fc=HZ,qt=Q[,level=DB]"},
         {"--compensator --optimize fc=30,qt=0.7,level=90,level=80", "--optimize expects fc=HZ,qt=Q[,level=DB]"},
+        {"--compensator --optimize fc=30,qt=0.7,level=held", "level= takes a number in dB, got 'held', or hold"},
         {"--compensator --optimize fc=30,qt=0.7 --csv -", "--optimize reports on standard output"},
+        {"--compensator --optimize fc=30,qt=0.7 --bounds ''", "--bounds expects R=LOW:HIGH,C=LOW:HIGH (Ohm, F), got ''"},
+        {"--compensator --optimize fc=30,qt=0.7 --bounds R=100", "--bounds expects R=LOW:HIGH,C=LOW:HIGH"},
+        {"--compensator --optimize fc=30,qt=0.7 --bounds L=1:2", "--bounds expects R=LOW:HIGH,C=LOW:HIGH"},
+        {"--compensator --optimize fc=30,qt=0.7 --bounds R=1:2,R=1:3", "--bounds expects R=LOW:HIGH,C=LOW:HIGH"},
+        {"--compensator --optimize fc=30,qt=0.7 --bounds R=:1e6", "--bounds: the R bounds take two numbers above 0"},
+        {"--compensator --optimize fc=30,qt=0.7 --bounds C=1n:1u", "--bounds: the C bounds take two numbers above 0 in F"},
+        {"--compensator --optimize fc=30,qt=0.7 --bounds C=0:1e-6", "--bounds: the C bounds take two numbers above 0"},
+        {"--compensator --optimize fc=30,qt=0.7 --bounds R=1e6:1e3", "--bounds: the R bounds are empty or inverted"},
+        {"--compensator --optimize fc=30,qt=0.7 --bounds C=1e-6:1e-6", "--bounds: the C bounds are empty or inverted"},
+        {"--compensator --optimize fc=30,qt=0.7 --series E12 --bounds R=105:115", "--bounds: no E12 value lies"},
+        {"--compensator --bounds R=1e3:1e5", "--bounds needs --optimize"},
         {"--compensator --free Rco1", "--free, --series and --band need --optimize"},
         {"--compensator --series E12", "--free, --series and --band need --optimize"},
         {"--compensator --band 10-100", "--free, --series and --band need --optimize"},

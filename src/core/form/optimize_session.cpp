@@ -1,6 +1,7 @@
 #include "core/form/optimize_session.h"
 
 #include <cmath>
+#include <tuple>
 
 #include "core/form/result_table.h"
 #include "core/form/typed_number.h"
@@ -31,6 +32,11 @@ OptimizeChoices DefaultOptimizeChoices(const DesignEditor& design) {
     c.use_low_up = s.use_low_up;
     if (c.use_compensator) c.free = CompensatorComponents();
     if (c.use_low_up) c.free.insert(c.free.end(), LowUpComponents().begin(), LowUpComponents().end());
+    const PartBounds bounds;
+    c.r_low = FormatSignificant(bounds.r_low, 9);
+    c.r_high = FormatSignificant(bounds.r_high, 9);
+    c.c_low = FormatSignificant(bounds.c_low, 9);
+    c.c_high = FormatSignificant(bounds.c_high, 9);
     return c;
 }
 
@@ -64,7 +70,7 @@ bool OptimizeSession::Start(const OptimizeChoices& c, std::string& error) {
             error = "The target takes a cut-off frequency in Hz and a Q, both above 0.";
             return false;
         }
-        r.target.level_fixed = !TrimBlanks(c.level).empty();
+        r.target.level_fixed = !c.hold_level && !TrimBlanks(c.level).empty();
         if (r.target.level_fixed && !ReadFinite(c.level, r.target.level)) {
             error = "The target's level takes a number in dB, or nothing to leave it free.";
             return false;
@@ -79,6 +85,13 @@ bool OptimizeSession::Start(const OptimizeChoices& c, std::string& error) {
         r.target.from_file = true;
         r.target.freq = std::move(m.freq);
         r.target.level_db = std::move(m.value);
+    }
+    r.target.level_held = c.hold_level;
+    for (const auto& [kind, low, high, low_text, high_text] :
+         {std::tuple{'R', &r.bounds.r_low, &r.bounds.r_high, &c.r_low, &c.r_high},
+          std::tuple{'C', &r.bounds.c_low, &r.bounds.c_high, &c.c_low, &c.c_high}}) {
+        error = ReadBoundRange(kind, *low_text, *high_text, *low, *high);
+        if (!error.empty()) return false;
     }
     error = OptimizeProblem(r);
     if (!error.empty()) return false;
@@ -101,10 +114,13 @@ std::string ResultTable(const OptimizeResult& r) {
     std::string table = ResultRow("", kNameWidth, {"exact", "rounded"}, "");
     for (std::size_t k = 0; k < r.rounded.size() && k < r.exact.size(); ++k) {
         const InputFieldInfo& info = Info(r.rounded[k].first);
+        std::string unit(info.unit);
+        const BoundSide side = k < r.at_bound.size() ? r.at_bound[k] : BoundSide::Inside;
+        if (side != BoundSide::Inside) unit += side == BoundSide::Low ? "  at its low bound" : "  at its high bound";
         table += ResultRow(info.name, kNameWidth,
                            {FormatSignificant(info.conversion.ToShown(r.exact[k].second), 6),
                             FormatSignificant(info.conversion.ToShown(r.rounded[k].second), 6)},
-                           info.unit);
+                           unit);
     }
     table += ResultRow("", kNameWidth, {"before", "after"}, "");
     table += ResultRow("max_dev", kNameWidth,

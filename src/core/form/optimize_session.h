@@ -19,11 +19,13 @@ namespace korvanel {
 struct OptimizeChoices {
     std::string fc, q;        // Hz, -
     std::string level;        // dB; empty: the level is free (the closed-box target only)
+    bool hold_level = false;  // the design's present level, either target; the level text is then unread
     std::string target_file;  // an FRD file instead of fc and Q
     std::string band_low, band_high;
     bool use_compensator = false, use_low_up = false;
     std::vector<InputField> free;
     ESeries series = ESeries::E24;
+    std::string r_low, r_high, c_low, c_high;  // Ohm, F: the bounds of every changed value
 };
 
 // The components each network brings.
@@ -33,11 +35,12 @@ const std::vector<InputField>& LowUpComponents();
 // What the dialog starts with: target fc = 0.7 × the box's own cut-off and
 // Q 0.707, the current range as band, the networks as the main window has
 // them (the compensator alone when neither is on), all their components
-// free, E24.
+// free, E24, the level free, the default bounds.
 OptimizeChoices DefaultOptimizeChoices(const DesignEditor& design);
 
 // The result for the dialog, one line per row, columns aligned: each free
-// component's exact and rounded value in its field's unit, then max_dev,
+// component's exact and rounded value in its field's unit (and "at its low
+// bound" or "at its high bound" after the unit where one holds it), then max_dev,
 // rms_dev, level and (with a limit set) max_level before and after, in dB.
 std::string ResultTable(const OptimizeResult& result);
 

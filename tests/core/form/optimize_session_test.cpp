@@ -38,6 +38,9 @@ TEST_F(OptimizeSessionTest, DefaultsFollowTheDesignAndItsSwitches) {
     EXPECT_FALSE(c.use_low_up);
     EXPECT_EQ(c.free, CompensatorComponents());
     EXPECT_EQ(c.series, ESeries::E24);
+    EXPECT_FALSE(c.hold_level);
+    EXPECT_EQ((std::vector{c.r_low, c.r_high, c.c_low, c.c_high}),
+              (std::vector<std::string>{"100", "1000000", "1e-09", "1e-05"}));
     design.settings.use_low_up = true;
     c = DefaultOptimizeChoices(design);
     EXPECT_FALSE(c.use_compensator);
@@ -58,11 +61,26 @@ TEST_F(OptimizeSessionTest, ChoicesThatCannotRunAreRefusedWithAMessage) {
         {"target file", [&] { auto c = good; c.target_file = "/no/such/target.frd"; return c; }()},
         {"no network", [&] { auto c = good; c.use_compensator = false; return c; }()},
         {"nothing free", [&] { auto c = good; c.free.clear(); return c; }()},
+        {"R bound text", [&] { auto c = good; c.r_low = "1k"; return c; }()},
+        {"C bound empty", [&] { auto c = good; c.c_high = " "; return c; }()},
+        {"R bounds inverted", [&] { auto c = good; c.r_high = "99"; return c; }()},
+        {"C bounds equal", [&] { auto c = good; c.c_low = c.c_high; return c; }()},
+        {"no series value inside", [&] { auto c = good; c.r_low = "101"; c.r_high = "105"; return c; }()},
     };
     for (const auto& c : cases) {
         std::string error;
         EXPECT_FALSE(session.Start(c.choices, error)) << c.what;
         EXPECT_FALSE(error.empty()) << c.what;
+        // The bounds' messages are the command line's, unprefixed.
+        if (c.choices.r_low != good.r_low || c.choices.r_high != good.r_high) {
+            double low = 0, high = 0;
+            std::string expected = ReadBoundRange('R', c.choices.r_low, c.choices.r_high, low, high);
+            if (expected.empty()) expected = "no E24 value lies within the R bounds";
+            EXPECT_EQ(error, expected) << c.what;
+        } else if (c.choices.c_low != good.c_low || c.choices.c_high != good.c_high) {
+            double low = 0, high = 0;
+            EXPECT_EQ(error, ReadBoundRange('C', c.choices.c_low, c.choices.c_high, low, high)) << c.what;
+        }
         EXPECT_FALSE(session.Running());
     }
     EXPECT_EQ(design.recalculations, 0);
@@ -136,6 +154,41 @@ TEST_F(OptimizeSessionTest, TheLevelTypedAndTheDesignsLimitsReachTheResult) {
         }
         session.Restore();
     }
+}
+
+// The typed bounds keep the result inside and are marked where they hold;
+// the held level is the start's, whatever the level field says.
+TEST_F(OptimizeSessionTest, TheBoundsAndTheHeldLevelReachTheResult) {
+    OptimizeChoices choices = DefaultOptimizeChoices(design);
+    choices.free = {InputField::Rco1, InputField::Cco1};
+    choices.r_low = "1e3";
+    choices.r_high = " 2e3 ";
+    choices.c_low = "1e-7";
+    choices.c_high = "1e-6";
+    choices.hold_level = true;
+    choices.level = "not read";
+    std::string error, table;
+    ASSERT_TRUE(session.Start(choices, error)) << error;
+    WaitForTheRun();
+    ASSERT_TRUE(session.Finish(table, error)) << error;
+    const OptimizeResult& r = session.Result();
+    EXPECT_EQ(r.result.level, r.start.level);
+    ASSERT_EQ(r.rounded.size(), 2u);
+    EXPECT_GE(r.rounded[0].second, 1e3);
+    EXPECT_LE(r.rounded[0].second, 2e3);
+    EXPECT_GE(r.rounded[1].second, 1e-7);
+    EXPECT_LE(r.rounded[1].second, 1e-6);
+    ASSERT_EQ(r.at_bound.size(), 2u);
+    for (std::size_t k = 0; k < 2; ++k) {
+        const std::string row = table.substr(table.find("\n" + std::string(Info(r.rounded[k].first).name) + " "));
+        const std::string line = row.substr(0, row.find('\n', 1));
+        const char* mark = r.at_bound[k] == BoundSide::Low    ? "  at its low bound"
+                           : r.at_bound[k] == BoundSide::High ? "  at its high bound"
+                                                              : nullptr;
+        EXPECT_EQ(mark != nullptr && line.ends_with(mark), mark != nullptr) << table;
+        EXPECT_EQ(line.find(" bound") == std::string::npos, mark == nullptr) << table;
+    }
+    EXPECT_NE(r.at_bound, (std::vector{BoundSide::Inside, BoundSide::Inside})) << "Rco1 wants below 1 kOhm";
 }
 
 TEST_F(OptimizeSessionTest, AStoppedRunPreviewsNothing) {
