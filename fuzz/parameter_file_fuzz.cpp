@@ -1,7 +1,7 @@
 // The parameter-file reader on arbitrary bytes: it must end, accept exactly
 // what it documents, read numbers as the C library rounds them, leave its
 // output alone on failure, and read back bit for bit whatever it writes, the
-// limits section included.
+// limits section included (the switches section has a target of its own).
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -89,6 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!read) {
         for (double v : contents.values) FUZZ_CHECK(v == 12345.0, "a failed read changed the values");
         FUZZ_CHECK(contents.limits == untouched.limits && !contents.has_limits, "a failed read changed the limits");
+        FUZZ_CHECK(contents.switches == untouched.switches && !contents.has_switches,
+                   "a failed read changed the switches");
         FUZZ_CHECK(error_line >= 1 && error_line <= LineCount(text) + 1, "error line " + std::to_string(error_line));
         // A section's line comes after the 24 values' lines and its tag line.
         FUZZ_CHECK(reason.empty() || error_line >= 26, "a section fault on line " + std::to_string(error_line));

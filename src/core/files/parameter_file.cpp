@@ -62,6 +62,10 @@ std::string FormatParameterFile(const ParameterValues& values, const Limits& lim
     return FormatParameterFile(values) + FormatLimitsSection(limits);
 }
 
+std::string FormatParameterFile(const ParameterValues& values, const DesignSwitches& switches, const Limits& limits) {
+    return FormatParameterFile(values) + FormatSwitchesSection(switches) + FormatLimitsSection(limits);
+}
+
 bool ParseParameterFile(std::string_view text, ParameterFileContents& out, int& error_line, std::string& reason) {
     reason.clear();
     ParameterValues values{};
@@ -85,9 +89,14 @@ bool ParseParameterFile(std::string_view text, ParameterFileContents& out, int& 
         }
         scan.SkipLine();
     }
+    const std::string_view rest = text.substr(scan.Position());
+    SwitchesSectionResult switches;
+    if (!ParseSwitchesSection(rest, scan.Line(), switches, error_line, reason)) return false;
     LimitsSectionResult section;
-    if (!ParseLimitsSection(text.substr(scan.Position()), scan.Line(), section, error_line, reason)) return false;
-    out = ParameterFileContents{values, section.found, section.limits};
+    if (!ParseLimitsSection(rest.substr(switches.rest_offset), switches.rest_line, section, error_line, reason)) {
+        return false;
+    }
+    out = ParameterFileContents{values, section.found, section.limits, switches.found, switches.switches};
     return true;
 }
 
@@ -97,6 +106,17 @@ bool ParseParameterFile(std::string_view text, ParameterValues& out, int& error_
     if (!ParseParameterFile(text, contents, error_line, reason)) return false;
     out = contents.values;
     return true;
+}
+
+bool SaveParameterFile(const std::string& path, const ParameterSet& params, const DesignSwitches& switches,
+                       const Limits& limits, SaveCalls& calls, FileError& err) {
+    return SaveFileSafely(path, FormatParameterFile(FileValues(params), switches, limits), calls, err);
+}
+
+bool SaveParameterFile(const std::string& path, const ParameterSet& params, const DesignSwitches& switches,
+                       const Limits& limits, FileError& err) {
+    SaveCalls calls;
+    return SaveParameterFile(path, params, switches, limits, calls, err);
 }
 
 bool SaveParameterFile(const std::string& path, const ParameterSet& params, const Limits& limits, SaveCalls& calls,
