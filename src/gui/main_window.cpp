@@ -242,6 +242,17 @@ void MainWindow::SetNetworkSwitches(bool compensator, bool low_up) {
     }
 }
 
+void MainWindow::SetZobelSwitch(bool zobel) {
+    for (std::size_t i = 0; i < CheckLayouts().size(); ++i) {
+        if (CheckLayouts()[i].control == "CbxUseZobel") checks_[i]->set_active(zobel);
+    }
+}
+
+// Checking one button of the group unchecks the other, and both report it.
+void MainWindow::SetRange(std::size_t index) {
+    if (index < ranges_.size()) ranges_[index]->set_active(true);
+}
+
 void MainWindow::ProcessPendingEvents() {
     const Glib::RefPtr<Glib::MainContext> context = Glib::MainContext::get_default();
     while (context->pending()) context->iteration(false);

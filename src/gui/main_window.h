@@ -42,6 +42,8 @@ public:
     bool ChooseFileToSave(std::string& path) override;
     void ProcessPendingEvents() override;
     void SetNetworkSwitches(bool compensator, bool low_up) override;
+    void SetZobelSwitch(bool zobel) override;
+    void SetRange(std::size_t index) override;
 
 private:
     // A group's contents sit on a layout, not a fixed container: a control

@@ -55,15 +55,20 @@ expect_pixel white 100 5 FFFFFF "white background"
 expect_pixel white 343 300 000000 "black grid on white"
 click_in "$GRAPH" 540 739
 
-# "Save As" writes the 600-byte file.
+# "Save As" writes the 24 lines in their 600 bytes, then the switches section.
 click_in "$MAIN" 37 572
 if wait_window "Save parameters as" 5 >/dev/null; then
   sleep 0.5
   xdotool type --delay 30 "e2e"
   xdotool key Return
   sleep 0.8
-  size=$(stat -c %s "$WORK/e2e.param" 2>/dev/null || echo 0)
-  [ "$size" = 600 ] && pass "saved e2e.param (600 bytes)" || fail "saved file size $size"
+  lines=$(head -n 24 "$WORK/e2e.param" 2>/dev/null | wc -c)
+  if [ "$lines" = 600 ] && [ "$(head -c 600 "$WORK/e2e.param")" = "$(head -n 24 "$WORK/e2e.param")" ] &&
+     [ "$(tail -c +601 "$WORK/e2e.param" | head -n 1)" = "[switches]" ]; then
+    pass "saved e2e.param (the 24 lines in 600 bytes, then [switches])"
+  else
+    fail "saved file: 24 lines of $lines bytes, then '$(tail -c +601 "$WORK/e2e.param" | head -n 1)'"
+  fi
 else
   fail "save dialog did not open"
 fi

@@ -180,6 +180,35 @@ TEST_F(MainWindowTest, AccessibleNamesAndLabels) {
 }
 
 
+// A file's switches and range reach the form through the window's own
+// buttons, as clicks do, so the buttons show what the sweep uses.
+TEST_F(MainWindowTest, SwitchesAndRangeSetThroughTheButtons) {
+    struct NoGraph : GraphHost {
+        void Plot(const PlotRequest&, std::function<void()>) override {}
+    } graph;
+    struct NoFiles : ParameterFiles {
+        bool Load(const std::string&, ParameterFileContents&, std::string&) override { return false; }
+        bool Save(const std::string&, const ParameterSet&, const DesignSwitches&, const Limits&,
+                  std::string&) override {
+            return false;
+        }
+        std::string CurrentFolder() override { return "."; }
+    } files;
+    MainForm form(window_, graph, files);
+    window_.Connect(form);
+    form.FormCreate();
+    window_.SetZobelSwitch(true);
+    window_.SetNetworkSwitches(false, true);
+    window_.SetRange(6);
+    Flush();
+    EXPECT_TRUE(static_cast<Gtk::CheckButton&>(W("CbxUseZobel")).get_active());
+    EXPECT_TRUE(static_cast<Gtk::RadioButton&>(W("RbRange7")).get_active());
+    EXPECT_FALSE(static_cast<Gtk::RadioButton&>(W("RbRange2")).get_active());
+    EXPECT_EQ(form.Switches(), (DesignSwitches{false, true, true, 6}));
+    EXPECT_EQ(form.Sweep().freq_low, 100);
+    EXPECT_EQ(form.Sweep().decade_count, 2);
+}
+
 TEST(GraphWindowTest, TheMenuHintIsOnMoreNotOverThePlot) {
     GraphWindow window(kDefaultScalePositions);
     Gtk::Widget* more = FindByName(window, "ButtMore");

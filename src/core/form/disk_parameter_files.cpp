@@ -16,10 +16,10 @@ bool DiskParameterFiles::Load(const std::string& path, ParameterFileContents& co
     return false;
 }
 
-bool DiskParameterFiles::Save(const std::string& path, const ParameterSet& params, const Limits& limits,
-                              std::string& error) {
+bool DiskParameterFiles::Save(const std::string& path, const ParameterSet& params, const DesignSwitches& switches,
+                              const Limits& limits, std::string& error) {
     FileError err;
-    if (SaveParameterFile(path, params, limits, err)) return true;
+    if (SaveParameterFile(path, params, switches, limits, err)) return true;
     error = err.UserText();
     return false;
 }

@@ -7,7 +7,8 @@ namespace korvanel {
 class DiskParameterFiles final : public ParameterFiles {
 public:
     bool Load(const std::string& path, ParameterFileContents& contents, std::string& error) override;
-    bool Save(const std::string& path, const ParameterSet& params, const Limits& limits, std::string& error) override;
+    bool Save(const std::string& path, const ParameterSet& params, const DesignSwitches& switches, const Limits& limits,
+              std::string& error) override;
     std::string CurrentFolder() override;
 };
 

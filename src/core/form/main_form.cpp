@@ -133,6 +133,10 @@ void MainForm::PlotCurves() {
     graph_.Plot(request, [this] { PlotCurves(); });
 }
 
+DesignSwitches MainForm::Switches() const {
+    return DesignSwitches{settings_.use_compensator, settings_.use_low_up, settings_.use_zobel, checked_range_};
+}
+
 std::string MainForm::DesignName() const {
     std::string name = window_title_.substr(std::min(window_title_.size(), std::string_view(kTitleBase).size()));
     while (!name.empty() && (name.front() == ' ' || name.front() == kPathSeparator)) name.erase(0, 1);
@@ -151,8 +155,16 @@ bool MainForm::LoadParameterFile(const std::string& path) {
     window_title_ = std::string(kTitleBase) + kPathSeparator + DisplayText(BaseName(path));
     view_.SetCaption(window_title_);
     ApplyParameterValues(params_, view_, contents.values);
-    // A file without limits keeps the user's, as it keeps the input level.
+    // A file without limits keeps the user's, as it keeps the input level,
+    // and one without switches (from elsewhere) keeps the window's.
     if (contents.has_limits) limits_ = contents.limits;
+    if (contents.has_switches) {
+        // Through the buttons, so that they show what the sweep uses.
+        const DesignSwitches& s = contents.switches;
+        view_.SetNetworkSwitches(s.compensator, s.low_up);
+        view_.SetZobelSwitch(s.zobel);
+        view_.SetRange(s.range);
+    }
     return true;
 }
 
@@ -171,7 +183,7 @@ void MainForm::ButtSaveAsClick() {
     std::string path;
     if (!view_.ChooseFileToSave(path)) return;
     std::string error;
-    if (!files_.Save(path, params_.Params(), limits_, error)) {
+    if (!files_.Save(path, params_.Params(), Switches(), limits_, error)) {
         view_.ShowError(error);
         return;
     }

@@ -34,6 +34,10 @@ public:
     // Sets the "Use Compensator" and "Use Low-Up" boxes; a change reaches
     // the form through the boxes' own handlers.
     virtual void SetNetworkSwitches(bool compensator, bool low_up) = 0;
+    // Sets the "Use Zobel" box, and checks range button `index` (into
+    // kRanges); likewise through their own handlers.
+    virtual void SetZobelSwitch(bool zobel) = 0;
+    virtual void SetRange(std::size_t index) = 0;
 };
 
 // What a redraw needs of the graph window: register the redraw procedure,
@@ -58,8 +62,8 @@ public:
     virtual ~ParameterFiles() = default;
     // Reads the whole file or nothing; on failure `error` is the text to show.
     virtual bool Load(const std::string& path, ParameterFileContents& contents, std::string& error) = 0;
-    virtual bool Save(const std::string& path, const ParameterSet& params, const Limits& limits,
-                      std::string& error) = 0;
+    virtual bool Save(const std::string& path, const ParameterSet& params, const DesignSwitches& switches,
+                      const Limits& limits, std::string& error) = 0;
     virtual std::string CurrentFolder() = 0;
 };
 
@@ -106,6 +110,9 @@ public:
     // State, for the windows and the tests.
     const ParameterForm& Parameters() const { return params_; }
     const SweepSettings& Sweep() const { return settings_; }
+    std::size_t CheckedRange() const { return checked_range_; }
+    // The switches and the checked range, as a parameter file keeps them.
+    DesignSwitches Switches() const;
     const CurveStore& Curves() const { return *curves_; }
     bool InitDone() const { return init_done_; }
     const std::string& WindowTitle() const { return window_title_; }
@@ -118,9 +125,9 @@ public:
 private:
     // The default colours into every slot and swatch; no redraw.
     void SetDefaultSwatches();
-    // Reads `path` into the fields, and into the limits when the file has
-    // them, and names the design after it; false, with the message shown,
-    // when it cannot be read.
+    // Reads `path` into the fields, into the limits and into the switches
+    // and range when the file has them, and names the design after it;
+    // false, with the message shown, when it cannot be read.
     bool LoadParameterFile(const std::string& path);
     void ApplyRange(std::size_t index);
 

@@ -19,12 +19,19 @@ void ApplyParameterValues(ParameterForm& form, InputFieldsView& fields, const Pa
 }
 
 bool OpenParameterFile(const std::string& path, ParameterForm& form, InputFieldsView& fields, Limits& limits,
-                       FileError& err) {
+                       DesignSwitches& switches, FileError& err) {
     ParameterFileContents contents;
     if (!LoadParameterFile(path, contents, err)) return false;
     ApplyParameterValues(form, fields, contents.values);
     if (contents.has_limits) limits = contents.limits;
+    if (contents.has_switches) switches = contents.switches;
     return true;
+}
+
+bool OpenParameterFile(const std::string& path, ParameterForm& form, InputFieldsView& fields, Limits& limits,
+                       FileError& err) {
+    DesignSwitches ignored;
+    return OpenParameterFile(path, form, fields, limits, ignored, err);
 }
 
 bool OpenParameterFile(const std::string& path, ParameterForm& form, InputFieldsView& fields, FileError& err) {

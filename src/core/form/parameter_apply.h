@@ -20,8 +20,11 @@ namespace korvanel {
 void ApplyParameterValues(ParameterForm& form, InputFieldsView& fields, const ParameterValues& values);
 
 // Loads the file and applies it; a file with the limits section replaces
-// all of `limits`, one without leaves them as they are. All or nothing: on
-// failure the form, the fields and the limits are untouched and `err` says why.
+// all of `limits`, one without leaves them as they are, and so for the
+// switches section and `switches`. All or nothing: on failure the form, the
+// fields, the limits and the switches are untouched and `err` says why.
+bool OpenParameterFile(const std::string& path, ParameterForm& form, InputFieldsView& fields, Limits& limits,
+                       DesignSwitches& switches, FileError& err);
 bool OpenParameterFile(const std::string& path, ParameterForm& form, InputFieldsView& fields, Limits& limits,
                        FileError& err);
 // The same for a caller that keeps no limits.

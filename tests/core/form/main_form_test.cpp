@@ -1,131 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
-#include <vector>
 
 #include "core/files/parameter_file.h"
-#include "core/form/main_form.h"
-#include "core/form/memory_fields.h"
+#include "main_form_fakes.h"
 
 namespace korvanel {
 namespace {
 
-// Behaves like the GTK window: a write of a different text runs the field's
-// change handling synchronously, an equal text runs nothing.
-class FakeView : public MainView {
-public:
-    MainForm* form = nullptr;
-    std::array<std::string, kInputFieldCount> texts;
-    std::array<std::string, kDerivedFieldCount> derived;
-    std::string caption;
-    std::array<Color, kCurveCount> swatches{};
-    bool timer = false;
-    std::vector<std::string> errors;
-    std::vector<std::string> events;  // handler runs, in order
-    // Dialog answers.
-    bool color_ok = false;
-    Color color_answer = 0;
-    Color color_initial_seen = 1;
-    std::string open_answer, save_answer;
-    int pending_events_processed = 0;
-
-    FakeView() {
-        for (const auto& info : InputFields()) texts[static_cast<std::size_t>(info.id)] = PlaceholderText(info.id);
-    }
-    void WriteText(InputField f, const std::string& text) override {
-        auto& t = texts[static_cast<std::size_t>(f)];
-        if (t == text) return;
-        t = text;
-        events.push_back(std::string(Info(f).name) + "=" + text);
-        if (form) form->FieldChanged(f, text);
-    }
-    void Type(InputField f, const std::string& text) { WriteText(f, text); }
-    std::string Text(InputField f) const override { return texts[static_cast<std::size_t>(f)]; }
-    void SetDerivedText(DerivedField f, const std::string& text) override { derived[static_cast<std::size_t>(f)] = text; }
-    void SetCaption(const std::string& c) override { caption = c; }
-    void SetSwatchColor(std::size_t slot, Color c) override { swatches[slot] = c; }
-    void SetTimerEnabled(bool on) override { timer = on; }
-    void ShowError(const std::string& m) override { errors.push_back(m); }
-    bool ChooseColor(Color initial, Color& chosen) override {
-        color_initial_seen = initial;
-        chosen = color_answer;
-        return color_ok;
-    }
-    bool ChooseFileToOpen(const std::string&, std::string& path) override {
-        path = open_answer;
-        return !path.empty();
-    }
-    bool ChooseFileToSave(std::string& path) override {
-        path = save_answer;
-        return !path.empty();
-    }
-    void ProcessPendingEvents() override { ++pending_events_processed; }
-    // As the boxes' own handlers do.
-    void SetNetworkSwitches(bool compensator, bool low_up) override {
-        if (form && form->Sweep().use_compensator != compensator) form->CbxUseCompensatorChange(compensator);
-        if (form && form->Sweep().use_low_up != low_up) form->CbxUseLowUpChange(low_up);
-    }
-};
-
-struct PlotSeen {
-    std::int32_t freq_low, decades;
-    ShownCurves show;
-    TraceColors colors;
-    std::string title;
-    SweepSettings settings;
-    std::string design;
-};
-
-class FakeGraph : public GraphHost {
-public:
-    std::vector<PlotSeen> plots;
-    std::function<void()> redraw;
-    void Plot(const PlotRequest& r, std::function<void()> proc) override {
-        plots.push_back({r.settings.freq_low, r.settings.decade_count, r.show, r.colors, r.title, r.settings, r.design_name});
-        redraw = std::move(proc);
-    }
-};
-
-class FakeFiles : public ParameterFiles {
-public:
-    std::map<std::string, ParameterFileContents> disk;
-    bool fail_save = false;
-    bool Load(const std::string& path, ParameterFileContents& contents, std::string& error) override {
-        auto it = disk.find(path);
-        if (it == disk.end()) {
-            error = "File not found: " + path;
-            return false;
-        }
-        contents = it->second;
-        return true;
-    }
-    // As the file does: a section only when a limit is set.
-    bool Save(const std::string& path, const ParameterSet& p, const Limits& limits, std::string& error) override {
-        if (fail_save) {
-            error = "Disk Full: " + path;
-            return false;
-        }
-        disk[path] = ParameterFileContents{FileValues(p), limits.AnySet(), limits};
-        return true;
-    }
-    std::string CurrentFolder() override { return "/tmp"; }
-};
-
-struct Fixture : ::testing::Test {
-    FakeView view;
-    FakeGraph graph;
-    FakeFiles files;
-    MainForm form{view, graph, files};
-    void SetUp() override {
-        view.form = &form;
-        form.FormCreate();
-    }
-    void StartUp() {
-        form.Timer1Timer();
-        form.Timer1Timer();
-    }
-};
+using testing::Fixture;
 
 TEST_F(Fixture, StartUpSequence) {
     // After creation: fields filled, nothing computed or drawn, timer on.
@@ -324,11 +207,11 @@ TEST_F(Fixture, LimitsSavedAndOpenedWithTheDesign) {
     EXPECT_TRUE(saved.has_limits);
     EXPECT_EQ(saved.limits, mine);
 
-    files.disk["/data/plain.param"] = ParameterFileContents{saved.values, false, {}};
+    files.disk["/data/plain.param"] = ParameterFileContents{saved.values, false, {}, false, {}};
     Limits theirs;
     theirs[Limit::Vamp] = 28.284271247461902;
-    files.disk["/data/theirs.param"] = ParameterFileContents{saved.values, true, theirs};
-    files.disk["/data/cleared.param"] = ParameterFileContents{saved.values, true, {}};
+    files.disk["/data/theirs.param"] = ParameterFileContents{saved.values, true, theirs, false, {}};
+    files.disk["/data/cleared.param"] = ParameterFileContents{saved.values, true, {}, false, {}};
     const struct {
         const char* path;
         Limits after;
