@@ -159,12 +159,16 @@ bool CheckCombinations(const Options& out, bool fit_tuned, bool fit_keep_given, 
         return false;
     }
     if (!CheckToleranceOptions(out, error)) return false;
-    const SweepSettings settings = SettingsForRange(static_cast<std::size_t>(out.range_index), out.use_compensator,
-                                                    out.use_low_up, out.use_zobel);
-    return CheckOptimizeOptions(out.optimize, settings, error, out.headroom);
+    return !out.param_path.empty() || CheckSwitchedOptions(out, error);
 }
 
 }  // namespace
+
+bool CheckSwitchedOptions(const Options& opt, std::string& error) {
+    const SweepSettings settings = SettingsForRange(static_cast<std::size_t>(opt.range_index), opt.use_compensator,
+                                                    opt.use_low_up, opt.use_zobel);
+    return CheckOptimizeOptions(opt.optimize, settings, error, opt.headroom);
+}
 
 bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
     bool fit_tuned = false;  // --fit-keep or --fit-band given
@@ -217,12 +221,9 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
                 return false;
             }
             out.range_index = r;
-        } else if (a == "--compensator") {
-            out.use_compensator = true;
-        } else if (a == "--lowup") {
-            out.use_low_up = true;
-        } else if (a == "--zobel") {
-            out.use_zobel = true;
+            out.switches_given.range = true;
+        } else if (IsSwitchFlag(a)) {
+            SetSwitchFlag(a, out);
         } else if (a == "--headroom") {
             out.headroom = true;
         } else if (Is(a, "--csv")) {
@@ -293,19 +294,15 @@ std::string UsageText() {
            "parameter file, changed by --set.\n"
            "\n"
            "  --param FILE      start from the parameter file FILE (.param), opened after\n"
-           "                    the defaults and before any --set\n"
+           "                    the defaults and before any --set, with its limits, range\n"
+           "                    and switches when it holds them\n"
            "  --set NAME=TEXT   type TEXT into the input field NAME, in its display unit,\n"
            "                    after the defaults and --param (repeatable, applied in order).\n"
            "                    NAME is one of\n"
            "                    Sd Bl Re Le Cms Mms Rms Vbx Rbx Rco1 Rco2 Cco1 Rgy1 Rgy2 Cgy\n"
            "                    Rlu1 Rlu2 Rlu3 Clu1 Rzo1 Lzo1 Czo1 Rzo2 Czo2 InputLevel\n") +
-           LimitUsageText() + StepUsageText() + DriverUsageText() + ToleranceUsageText() +
+           LimitUsageText() + StepUsageText() + DriverUsageText() + ToleranceUsageText() + SwitchUsageText() +
            std::string(
-           "  --range LOW-HIGH  sweep range: 1-100, 1-1000 (default), 10-100, 10-1000,\n"
-           "                    10-10000, 100-1000, 100-10000, 1000-10000\n"
-           "  --compensator     switch the compensator into the chain\n"
-           "  --lowup           switch the Low-Up filter into the chain\n"
-           "  --zobel           switch the Zobel network across the loudspeaker\n"
            "  --csv FILE        write the 1001-point sweep as CSV (- for standard output)\n"
            "  --export CURVE=FILE\n"
            "                    write the curve CURVE (a name as in --show) in physical units\n"
@@ -316,8 +313,8 @@ std::string UsageText() {
            "                    in a .csv), MaxInput (dBV) and GroupDelay (ms) have no phase\n"
            "                    (0 in a .frd); MaxSpl and MaxInput need a --limit\n"
            "  --write-param FILE\n"
-           "                    save the resulting parameter set, and the limits when one is\n"
-           "                    set, as the parameter file FILE\n"
+           "                    save the resulting parameter set, its range and switches,\n"
+           "                    and the limits when one is set, as the parameter file FILE\n"
            ) + NetlistUsageText() + std::string(
            "  --derived         print the read-only fields: name, text, unit (tab-separated)\n"
            "  --headroom        print, tab-separated (name, value, unit), over the band\n"

@@ -11,6 +11,7 @@
 #include "optimize_command.h"
 #include "tolerance_option.h"
 #include "step_option.h"
+#include "switch_options.h"
 #include "core/graph/graph_scales.h"
 #include "core/graph/trace_colors.h"
 #include "core/model/frequency_range.h"
@@ -33,10 +34,13 @@ struct Options {
     std::vector<std::pair<InputField, std::string>> sets;  // applied in order
     std::vector<LimitSetting> limits;  // applied in order, after --param
     std::string write_param_path;  // where to save the resulting parameter set
+    // The range and switches: the command line's, else the --param file's
+    // once it is read (TakeFileSwitches), else the defaults.
     int range_index = static_cast<int>(kDefaultRangeIndex);
     bool use_compensator = false;
     bool use_low_up = false;
     bool use_zobel = false;
+    SwitchesGiven switches_given;
     std::string csv_path;  // "-" for standard output
     std::vector<CurveExportRequest> exports;  // written in order
     NetlistOptions netlist;  // --netlist and --netlist-lib
@@ -62,6 +66,9 @@ struct Options {
 // Parses the arguments after the program name. On a usage error returns
 // false and puts a one-line message into `error`.
 bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
+// The checks that depend on the range and switches, which with --param wait
+// until its file has been read: ParseOptions runs them only without one.
+bool CheckSwitchedOptions(const Options& opt, std::string& error);
 
 std::string UsageText();
 

@@ -194,7 +194,7 @@ bool RunOptimizeOption(const korvanel::cli::Options& opt, const korvanel::Limits
     return true;
 }
 
-int Run(const korvanel::cli::Options& opt) {
+int Run(const korvanel::cli::Options& given) {
     using namespace korvanel;
     ParameterForm form;
     MemoryInputFields fields(form);
@@ -204,9 +204,21 @@ int Run(const korvanel::cli::Options& opt) {
     Limits limits;
     form.WriteDefaults(fields);
     FileError err;
-    if (!opt.param_path.empty() && !OpenParameterFile(opt.param_path, form, fields, limits, err)) {
-        std::cerr << "korvanel-cli: " << err.UserText() << '\n';
-        return 1;
+    // The range and switches every step below uses: the file's where the
+    // command line leaves them open.
+    cli::Options opt = given;
+    if (!opt.param_path.empty()) {
+        DesignSwitches file_switches = cli::SwitchesOf(opt);
+        if (!OpenParameterFile(opt.param_path, form, fields, limits, file_switches, err)) {
+            std::cerr << "korvanel-cli: " << err.UserText() << '\n';
+            return 1;
+        }
+        cli::TakeFileSwitches(file_switches, opt);
+        std::string error;
+        if (!cli::CheckSwitchedOptions(opt, error)) {
+            std::cerr << "korvanel-cli: " << error << '\n';
+            return 2;
+        }
     }
     // The library is read, and every driver name checked, before anything is written.
     cli::DriverRun drivers(opt.drivers);
@@ -247,7 +259,8 @@ int Run(const korvanel::cli::Options& opt) {
             std::cout << d.name << '\t' << form.DerivedText(d.id) << '\t' << d.unit << '\n';
         }
     }
-    if (!opt.write_param_path.empty() && !SaveParameterFile(opt.write_param_path, form.Params(), limits, err)) {
+    if (!opt.write_param_path.empty() &&
+        !SaveParameterFile(opt.write_param_path, form.Params(), cli::SwitchesOf(opt), limits, err)) {
         std::cerr << "korvanel-cli: " << err.UserText() << '\n';
         return 1;
     }

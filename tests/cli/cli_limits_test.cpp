@@ -14,13 +14,16 @@ using korvanel::testing::TempDir;
 using korvanel::testing::WriteBytes;
 using Result = korvanel::testing::CliResult;
 
-// The default design's 600 bytes, as --write-param writes them without limits.
+// The default design's 24 lines, the first 600 bytes --write-param writes.
 std::string DefaultFile(const TempDir& dir) {
     const std::string path = dir / "defaults.param";
     const Result r = RunCli("--write-param " + path);
     EXPECT_EQ(r.status, 0) << r.err;
-    return ReadBytes(path);
+    return ReadBytes(path).substr(0, 600);
 }
+
+// What --write-param writes after them before any limits: the default switches.
+const std::string kSwitches = "[switches]\nCompensator=0\nLowUp=0\nZobel=0\nRange=1-1000\n";
 
 TEST(CliLimitsTest, LimitsAreWrittenAfterTheUnchangedLines) {
     TempDir dir;
@@ -31,10 +34,10 @@ TEST(CliLimitsTest, LimitsAreWrittenAfterTheUnchangedLines) {
     const Result r = RunCli("--limit Vline=2 --limit=Vamp=28.284271247461902 --limit Xmax=0.5e1 --limit Vline= "
                             "--limit Pe=80 --limit Pe=0 --write-param " + path);
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(ReadBytes(path), defaults + "[limits]\nXmax=5\nVamp=28.284271247461902\n");
-    // Limits set and cleared again: no section at all.
+    EXPECT_EQ(ReadBytes(path), defaults + kSwitches + "[limits]\nXmax=5\nVamp=28.284271247461902\n");
+    // Limits set and cleared again: no limits section at all.
     ASSERT_EQ(RunCli("--limit Iamp=3 --limit Iamp= --write-param " + path).status, 0);
-    EXPECT_EQ(ReadBytes(path), defaults);
+    EXPECT_EQ(ReadBytes(path), defaults + kSwitches);
 }
 
 TEST(CliLimitsTest, ParameterFileLimitsComeFirstAndLimitOverrides) {
@@ -45,7 +48,7 @@ TEST(CliLimitsTest, ParameterFileLimitsComeFirstAndLimitOverrides) {
     WriteBytes(plain, defaults + "remark after the values\n");
     const struct {
         std::string args;
-        std::string written_after;  // what follows the 24 lines in --write-param's file
+        std::string written_after;  // what follows the 24 lines and the switches in --write-param's file
     } cases[] = {
         {"--param " + with, "[limits]\nIamp=7.5\nPe=120\n"},
         {"--limit Iamp= --limit Xmax=4 --param " + with, "[limits]\nXmax=4\nPe=120\n"},  // after --param, wherever given
@@ -57,7 +60,7 @@ TEST(CliLimitsTest, ParameterFileLimitsComeFirstAndLimitOverrides) {
     for (const auto& c : cases) {
         const Result r = RunCli(c.args + " --write-param " + out);
         ASSERT_EQ(r.status, 0) << c.args << ": " << r.err;
-        EXPECT_EQ(ReadBytes(out), defaults + c.written_after) << c.args;
+        EXPECT_EQ(ReadBytes(out), defaults + kSwitches + c.written_after) << c.args;
     }
     // The file written keeps its limits through another run, byte for byte.
     ASSERT_EQ(RunCli("--param " + with + " --write-param " + out).status, 0);

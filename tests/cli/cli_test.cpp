@@ -111,7 +111,8 @@ TEST(CliTest, ParameterFileRoundTrip) {
         ASSERT_EQ(opened.status, 0) << opened.err;
         EXPECT_EQ(opened.out, saved.out) << design;
         EXPECT_EQ(ReadBytes(second), ReadBytes(first)) << design;
-        EXPECT_EQ(ReadBytes(first).size(), 600u);
+        // The 24 lines, then the switches section.
+        EXPECT_EQ(ReadBytes(first).find("\n[switches]\n"), 599u);
     }
     // A --set applies after the file.
     const Result r = RunCli("--param " + (dir / "first.param") + " --set Vbx=50 --write-param " + (dir / "third.param"));
