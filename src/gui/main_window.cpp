@@ -101,6 +101,8 @@ void MainWindow::Put(Gtk::Widget& w, GroupId group, const Rect& r) {
     }
 }
 
+MainWindow::~MainWindow() { timer_.disconnect(); }
+
 Gtk::Button& MainWindow::MakeButton(const char* name, const char* caption, const Rect& r) {
     buttons_.push_back(std::make_unique<Gtk::Button>(caption));
     Gtk::Button& b = *buttons_.back();

@@ -25,6 +25,8 @@ namespace korvanel::gui {
 class MainWindow : public Gtk::Window, public MainView {
 public:
     MainWindow();
+    // The timer's handler reaches this window and its form: it stops here.
+    ~MainWindow() override;
     // Connects the handlers; nothing runs before this, so building the
     // window never reaches the logic.
     void Connect(MainForm& form);

@@ -27,6 +27,7 @@ namespace {
 
 using test::FindByName;
 using test::Flush;
+using test::ShowLaidOut;
 
 std::string AccessibleName(Gtk::Widget& w) {
     const char* n = atk_object_get_name(gtk_widget_get_accessible(w.gobj()));
@@ -116,8 +117,7 @@ TEST(UpDownTest, StepsWithinTheRangeAndKeepsAPositionFromOutside) {
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        window_.show();
-        Flush();
+        ShowLaidOut(window_);
     }
     Gtk::Widget& W(const std::string& name) {
         Gtk::Widget* w = FindByName(window_, name);
@@ -254,9 +254,16 @@ TEST(PlotMenuTest, OpensBelowTheAnchorOrAboveWhereItDoesNotFitBelow) {
         gdk_display_sync(gdk_display_get_default());
         Flush();
         menu.PopupBelow(more);
-        Flush();
         Gtk::Menu* open = nullptr;
-        Gtk::Window* popup = OpenMenuWindow(open);
+        Gtk::Window* popup = nullptr;
+        // Mapped and laid out, however loaded the machine.
+        const gint64 deadline = g_get_monotonic_time() + 10 * G_TIME_SPAN_SECOND;
+        do {
+            Flush();
+            popup = OpenMenuWindow(open);
+            if (popup != nullptr && popup->get_mapped() && popup->get_allocated_height() > 1) break;
+            g_usleep(1000);
+        } while (g_get_monotonic_time() < deadline);
         ASSERT_NE(popup, nullptr);
         int wx = 0, wy = 0, x = 0, y = 0;
         window.get_window()->get_origin(wx, wy);

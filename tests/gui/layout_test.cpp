@@ -13,7 +13,7 @@
 namespace korvanel::gui {
 namespace {
 
-using test::Flush;
+using test::ShowLaidOut;
 
 // Every named control, in the order the window holds them, where the layout
 // table of the window puts it: position in the window and size, in logical
@@ -65,15 +65,13 @@ void ExpectLayout(Gtk::Window& window, const std::string& file) {
 
 TEST(MainWindowLayoutTest, EveryControlWhereTheLayoutPutsIt) {
     MainWindow window;
-    window.show();
-    Flush();
+    ShowLaidOut(window);
     ExpectLayout(window, "main_window_layout.txt");
 }
 
 TEST(GraphWindowLayoutTest, EveryControlWhereTheLayoutPutsIt) {
     GraphWindow window(kDefaultScalePositions);
-    window.show();
-    Flush();
+    ShowLaidOut(window);
     int w = 0, h = 0;
     window.get_size(w, h);
     EXPECT_EQ(w, 1000);

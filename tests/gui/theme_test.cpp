@@ -19,6 +19,7 @@ namespace korvanel::gui {
 namespace {
 
 using test::Flush;
+using test::ShowLaidOut;
 
 // Contrast of two sRGB colours as WCAG 2 defines it, from 1 to 21.
 double Luminance(std::uint32_t rgb) {
@@ -43,7 +44,7 @@ void UseTheme(bool dark) {
 struct Painted {
     int width = 0, height = 0;
     std::vector<std::uint32_t> pixels;
-    std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+    std::uint32_t At(int x, int y) const { return pixels.at(static_cast<std::size_t>(y * width + x)); }
 };
 Painted Paint(Gtk::Window& window) {
     Painted p;
@@ -113,15 +114,13 @@ TEST(ThemeTest, EveryTextOfTheFixedWindowsIsReadableInALightAndADarkTheme) {
         // The theme did change: a window of the theme's own is dark in it.
         Gtk::Window plain;
         plain.set_default_size(40, 40);
-        plain.show();
-        Flush();
+        ShowLaidOut(plain);
         const Painted themed = Paint(plain);
         EXPECT_EQ(Luminance(themed.At(20, 20)) < 0.1, dark);
         MainWindow main;
         GraphWindow graph(kDefaultScalePositions);
-        main.show();
-        graph.show();
-        Flush();
+        ShowLaidOut(main);
+        ShowLaidOut(graph);
         // Every caption, unit and field of each (a label that is only
         // background, such as an empty one, does not count).
         for (const auto& [window, texts] : {std::pair<Gtk::Window*, int>{&main, 120}, {&graph, 14}}) {
