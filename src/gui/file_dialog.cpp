@@ -50,7 +50,9 @@ bool FileDialog::on_key_press_event(GdkEventKey* event) {
     // The chooser completes a typed path inline, from a folder it reads
     // while the typing goes on: a completion that arrives after the keys
     // typed since is written into the middle of them ("/tmp/tmp.mp.x...").
-    // The list of completions below the field stays.
+    // Its list of completions, popping up under the field as a key comes,
+    // takes the keyboard for a moment, and a key typed then is lost
+    // ("/tmp/tp.x..."). Both stay off; Tab still completes a name.
     if (auto* typed = dynamic_cast<Gtk::Entry*>(get_focus())) {
         GtkEntryCompletion* completion = gtk_entry_get_completion(typed->gobj());
         if (completion != nullptr && g_object_get_data(G_OBJECT(completion), "korvanel-inline-off") == nullptr) {
@@ -58,6 +60,7 @@ bool FileDialog::on_key_press_event(GdkEventKey* event) {
             g_signal_connect(completion, "notify::inline-completion", G_CALLBACK(KeepInlineCompletionOff), nullptr);
             gtk_entry_completion_set_inline_completion(completion, FALSE);
             gtk_entry_completion_set_inline_selection(completion, FALSE);
+            gtk_entry_completion_set_popup_completion(completion, FALSE);
         }
     }
     const bool enter = event->keyval == GDK_KEY_Return || event->keyval == GDK_KEY_KP_Enter ||
