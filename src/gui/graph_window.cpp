@@ -8,6 +8,7 @@
 
 #include "fit_dialog.h"
 #include "graph_dialogs.h"
+#include "core/graph/graph_geometry.h"
 #include "drivers_dialog.h"
 #include "limits_dialog.h"
 #include "optimize_dialog.h"
@@ -19,7 +20,8 @@
 namespace korvanel::gui {
 
 namespace {
-constexpr int kPictureWidth = 1000, kPictureHeight = 700;
+// The plot's first size, as the graph's geometry opens.
+constexpr int kPictureWidth = graph::kSurfaceWidth, kPictureHeight = graph::kSurfaceHeight;
 // The strip below the plot, and where its phase controls begin at the
 // plot's first width.
 constexpr int kStripHeight = 55, kStripRightLeft = 800;
@@ -54,7 +56,7 @@ GraphWindow::GraphWindow(const ScalePositions& positions)
     // but not closed on its own.
     signal_delete_event().connect([](GdkEventAny*) { return true; });
     add(root_);
-    area_.set_size_request(400, 300);
+    area_.set_size_request(graph::kMinSurfaceWidth, graph::kMinSurfaceHeight);
     area_.set_hexpand(true);
     area_.set_vexpand(true);
     area_.signal_draw().connect(sigc::mem_fun(*this, &GraphWindow::OnDraw));
