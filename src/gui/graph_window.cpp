@@ -114,9 +114,6 @@ GraphWindow::GraphWindow(const ScalePositions& positions)
     put(more_, 300, 728);
 
     MakePicture(kPictureWidth, kPictureHeight, area_.get_scale_factor());
-    scratch_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
-    scratch_cr_ = cairo_create(scratch_);
-    scratch_canvas_ = std::make_unique<render::CairoCanvas>(scratch_cr_);
     area_.signal_size_allocate().connect([this](Gtk::Allocation&) {
         // After the layout pass, not inside it: a redraw sets texts and the
         // window's width.
@@ -133,18 +130,20 @@ GraphWindow::GraphWindow(const ScalePositions& positions)
 
 GraphWindow::~GraphWindow() {
     resize_idle_.disconnect();
-    scratch_canvas_.reset();
-    cairo_destroy(scratch_cr_);
-    cairo_surface_destroy(scratch_);
     FreePicture();
 }
 
 void GraphWindow::FreePicture() {
     canvas_.reset();
-    if (cr_ != nullptr) cairo_destroy(cr_);
-    if (picture_ != nullptr) cairo_surface_destroy(picture_);
-    cr_ = nullptr;
-    picture_ = nullptr;
+    scratch_canvas_.reset();
+    for (cairo_t* cr : {cr_, scratch_cr_}) {
+        if (cr != nullptr) cairo_destroy(cr);
+    }
+    for (cairo_surface_t* surface : {picture_, scratch_}) {
+        if (surface != nullptr) cairo_surface_destroy(surface);
+    }
+    cr_ = scratch_cr_ = nullptr;
+    picture_ = scratch_ = nullptr;
 }
 
 bool GraphWindow::MakePicture(int width, int height, int scale) {
@@ -160,6 +159,13 @@ bool GraphWindow::MakePicture(int width, int height, int scale) {
     cairo_surface_set_device_scale(picture_, scale, scale);
     cr_ = cairo_create(picture_);
     canvas_ = std::make_unique<render::CairoCanvas>(cr_, render::kWindowCanvasOptions);
+    // The cursor's text is measured at the scale it is drawn at: text laid
+    // out for another resolution is a little wider or narrower, and the
+    // area repainted when the cursor moves would miss the edge of its box.
+    scratch_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, scale, scale);
+    cairo_surface_set_device_scale(scratch_, scale, scale);
+    scratch_cr_ = cairo_create(scratch_);
+    scratch_canvas_ = std::make_unique<render::CairoCanvas>(scratch_cr_);
     picture_width_ = width;
     picture_height_ = height;
     picture_scale_ = scale;

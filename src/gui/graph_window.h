@@ -91,7 +91,8 @@ private:
     cairo_surface_t* picture_ = nullptr;
     cairo_t* cr_ = nullptr;
     std::unique_ptr<render::CairoCanvas> canvas_;
-    // Where the cursor's text is measured before it is painted.
+    // Where the cursor's text is measured before it is painted, at the
+    // picture's scale; made and freed with the picture.
     cairo_surface_t* scratch_ = nullptr;
     cairo_t* scratch_cr_ = nullptr;
     std::unique_ptr<render::CairoCanvas> scratch_canvas_;

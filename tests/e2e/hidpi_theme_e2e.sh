@@ -277,6 +277,15 @@ if start_session 2 GDK_SCALE=2; then
   M2=$(magenta_after_tick 2 s2_zspkr)
   [ "$M2" -ge $((3 * ${M1:-500})) ] && pass "scale 2: magenta traces ($M2 device pixels, ${M1:-?} at scale 1)" \
     || fail "scale 2: magenta traces $M2 device pixels, ${M1:-?} at scale 1"
+  # The cursor's readout box, shown by a click on the plot and hidden by
+  # Escape, goes whole: the area repainted is measured at the scale the box
+  # is drawn at, or its right edge stays behind.
+  click_in "$GRAPH" 1800 1300
+  xdotool key Escape
+  settled_shot "$GRAPH" s2_cursor_gone
+  n=$(compare -metric AE "$SHOTS/s2_zspkr.png" "$SHOTS/s2_cursor_gone.png" null: 2>&1 | cut -d' ' -f1)
+  [ "$n" = 0 ] && pass "scale 2: the cursor's box leaves nothing behind" \
+    || fail "scale 2: $n pixels differ once the cursor is hidden"
   if open_limits 1000 800 s2_limits; then
     [ $((10 * LW)) -ge $((18 * ${L1W:-586})) ] && [ $((10 * LH)) -ge $((18 * ${L1H:-299})) ] \
       && pass "scale 2: Limits dialog ${LW}x$LH device pixels (${L1W:-?}x${L1H:-?} at scale 1)" \
