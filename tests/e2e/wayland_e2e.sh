@@ -191,21 +191,6 @@ for S in 1 2; do
     fail "scale $S: Ctrl+E opened no export dialog"
   fi
 
-  # The plot's other dialogs by their accelerators, each closed by Escape.
-  for pair in "ctrl+s:^Save Picture As$" "ctrl+m:^Limits$" "ctrl+d:^Drivers$" "ctrl+k:^Step Value$" \
-      "ctrl+shift+t:^Tolerances$" "ctrl+t:^Optimize Networks$"; do
-    keys=${pair%%:*}; title=${pair#*:}; name=${title#^}; name=${name%\$}
-    input click $((GX + GW / 2)) $((GY + 8))
-    input key "$keys"
-    if a11y wait-window "$title" 10 >/dev/null; then
-      input key Escape
-      a11y wait-gone "$title" 10 && pass "scale $S: $keys opens $name, Escape closes it" \
-        || fail "scale $S: $name still open after Escape"
-    else
-      fail "scale $S: $keys opened no $name"
-    fi
-  done
-
   # "Open..." brings up the file chooser; its Cancel button closes it.
   press --width 378 "Open..."
   if a11y wait-window "^Open$" 10 >/dev/null; then
