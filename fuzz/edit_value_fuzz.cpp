@@ -49,11 +49,14 @@ void CheckParse(const std::string& text) {
         FUZZ_CHECK(SameDouble(v, reference), "reads " + korvanel::FormatCsv(v) + " for '" + text + "'");
     }
     // The shortest text of the value reads back as the value, or, when ten
-    // significant digits do not suffice, as its nearest ten-digit neighbour.
+    // significant digits do not suffice, as its nearest ten-digit neighbour:
+    // half a unit of the tenth digit away, plus the rounding of that
+    // neighbour to a double (half an ulp, under 1.2e-16 of it).
     const std::string shortest = korvanel::FormatShortest(v);
     FUZZ_CHECK(shortest.size() <= 40, shortest);
     const double back = korvanel::ParseEditValue(shortest);
-    FUZZ_CHECK(SameDouble(back, v) || (std::isfinite(v) && std::fabs(back - v) <= std::fabs(v) * 5e-10),
+    FUZZ_CHECK(SameDouble(back, v) ||
+                   (std::isfinite(v) && std::fabs(back - v) <= std::fabs(v) * 5e-10 + std::fabs(back) * 1.2e-16),
                "'" + shortest + "' does not read back as " + korvanel::FormatCsv(v));
     FUZZ_CHECK(WellFormed(korvanel::Format62(v), 6, 2), korvanel::Format62(v));
     FUZZ_CHECK(WellFormed(korvanel::Format53(v), 5, 3), korvanel::Format53(v));
