@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
 
-#include "core/form/memory_fields.h"
-#include "core/form/parameter_form.h"
+#include "core/form/main/memory_fields.h"
+#include "core/form/main/parameter_form.h"
 #include "core/graph/plot_curves.h"
 #include "core/model/sweep.h"
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "core/form/memory_fields.h"
-#include "core/form/parameter_form.h"
+#include "core/form/main/memory_fields.h"
+#include "core/form/main/parameter_form.h"
 #include "core/optimize/network_optimizer.h"
 
 // The compensator's five values optimised over two decades for the default

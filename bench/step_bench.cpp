@@ -8,8 +8,8 @@
 
 #include <cairo.h>
 
-#include "core/form/memory_fields.h"
-#include "core/form/parameter_form.h"
+#include "core/form/main/memory_fields.h"
+#include "core/form/main/parameter_form.h"
 #include "core/graph/graph_geometry.h"
 #include "core/graph/plot_curves.h"
 #include "core/graph/step_family.h"

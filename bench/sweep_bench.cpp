@@ -4,8 +4,8 @@
 #include <chrono>
 #include <memory>
 
-#include "core/form/memory_fields.h"
-#include "core/form/parameter_form.h"
+#include "core/form/main/memory_fields.h"
+#include "core/form/main/parameter_form.h"
 #include "core/headroom/headroom_curves.h"
 #include "core/model/frequency_grid.h"
 #include "core/model/math_helpers.h"

@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/form/memory_fields.h"
-#include "core/form/parameter_form.h"
+#include "core/form/main/memory_fields.h"
+#include "core/form/main/parameter_form.h"
 #include "core/model/sweep.h"
 #include "core/variation/tolerance_analysis.h"
 

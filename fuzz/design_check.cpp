@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "core/form/memory_fields.h"
-#include "core/form/parameter_form.h"
+#include "core/form/main/memory_fields.h"
+#include "core/form/main/parameter_form.h"
 #include "core/graph/graph_geometry.h"
 #include "core/graph/log_grid.h"
 #include "core/graph/plot_curves.h"

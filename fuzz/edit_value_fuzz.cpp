@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/form/memory_fields.h"
-#include "core/form/parameter_form.h"
+#include "core/form/main/memory_fields.h"
+#include "core/form/main/parameter_form.h"
 #include "core/text/number_text.h"
 #include "field_text.h"
 #include "fuzz_check.h"

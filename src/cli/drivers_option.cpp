@@ -8,7 +8,7 @@
 #include "core/drivers/driver_file.h"
 #include "core/drivers/thiele_small.h"
 #include "core/files/file_error.h"
-#include "core/form/driver_rows.h"
+#include "core/form/dialogs/driver_rows.h"
 #include "core/text/display_text.h"
 #include "core/text/number_text.h"
 #include "core/text/significant_text.h"

@@ -5,7 +5,7 @@
 
 #include "core/drivers/driver.h"
 #include "core/drivers/driver_library.h"
-#include "core/form/parameter_form.h"
+#include "core/form/main/parameter_form.h"
 #include "core/model/limits.h"
 
 // The command line's driver library: --drivers, --driver, --list-drivers,

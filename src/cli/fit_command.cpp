@@ -7,7 +7,7 @@
 
 #include "band_text.h"
 #include "core/fit/second_measurement.h"
-#include "core/form/fit_values.h"
+#include "core/form/dialogs/fit_values.h"
 #include "core/measure/measurement_file.h"
 #include "core/text/display_text.h"
 #include "core/text/number_text.h"

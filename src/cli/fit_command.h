@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/fit/driver_fit.h"
-#include "core/form/parameter_form.h"
+#include "core/form/main/parameter_form.h"
 
 // The command line's fit of a measured impedance: the driver's parameters in
 // free air, or the box around a known driver, typed into the input fields.

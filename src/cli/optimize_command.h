@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/form/parameter_form.h"
+#include "core/form/main/parameter_form.h"
 #include "core/model/frequency_range.h"
 #include "core/model/limits.h"
 #include "core/optimize/network_optimizer.h"

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "core/drivers/driver_library.h"
-#include "core/form/disk_parameter_files.h"
-#include "core/form/graph_form.h"
-#include "core/form/main_form.h"
+#include "core/form/main/disk_parameter_files.h"
+#include "core/form/graph/graph_form.h"
+#include "core/form/main/main_form.h"
 #include "core/variation/background_work.h"
 #include "graph_window.h"
 #include "main_window.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/form/drivers_session.h"
+#include "core/form/dialogs/drivers_session.h"
 
 namespace korvanel::gui {
 

@@ -10,7 +10,7 @@
 
 #include <array>
 
-#include "core/form/drivers_session.h"
+#include "core/form/dialogs/drivers_session.h"
 
 namespace korvanel::gui {
 

@@ -7,7 +7,7 @@
 #include <gtkmm/label.h>
 #include <gtkmm/radiobutton.h>
 
-#include "core/form/fit_session.h"
+#include "core/form/dialogs/fit_session.h"
 
 namespace korvanel::gui {
 

@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/form/graph_form.h"
+#include "core/form/graph/graph_form.h"
 #include "plot_menu.h"
 #include "render/cairo_canvas.h"
 #include "text_field.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/form/limits_form.h"
+#include "core/form/dialogs/limits_form.h"
 
 namespace korvanel::gui {
 

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/form/parameter_form.h"
+#include "core/form/main/parameter_form.h"
 #include "core/model/parameter_set.h"
 
 // Where every control of the main window sits, in pixels: group boxes within

@@ -7,7 +7,7 @@
 #include <gtkmm/filechooserdialog.h>
 #include <gtkmm/messagedialog.h>
 
-#include "core/form/memory_fields.h"
+#include "core/form/main/memory_fields.h"
 #include "core/text/display_text.h"
 #include "file_dialog.h"
 #include "widget_style.h"

@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/form/main_form.h"
+#include "core/form/main/main_form.h"
 #include "main_layout.h"
 #include "swatch.h"
 #include "text_field.h"

@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/form/optimize_session.h"
+#include "core/form/dialogs/optimize_session.h"
 
 namespace korvanel::gui {
 

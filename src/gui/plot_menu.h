@@ -8,7 +8,7 @@
 #include <array>
 #include <functional>
 
-#include "core/form/graph_form.h"
+#include "core/form/graph/graph_form.h"
 
 namespace korvanel::gui {
 

@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/form/step_session.h"
+#include "core/form/dialogs/step_session.h"
 
 namespace korvanel::gui {
 

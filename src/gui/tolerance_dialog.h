@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/form/tolerance_session.h"
+#include "core/form/dialogs/tolerance_session.h"
 
 namespace korvanel::gui {
 

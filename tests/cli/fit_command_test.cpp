@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/form/memory_fields.h"
+#include "core/form/main/memory_fields.h"
 #include "core/model/math_helpers.h"
 #include "core/text/number_text.h"
 

@@ -15,8 +15,8 @@
 #include "child_process.h"
 #include "core/files/graph_settings_file.h"
 #include "core/files/parameter_file.h"
-#include "core/form/memory_fields.h"
-#include "core/form/parameter_form.h"
+#include "core/form/main/memory_fields.h"
+#include "core/form/main/parameter_form.h"
 #include "guard.h"
 #include "hostile_sources.h"
 

@@ -7,8 +7,8 @@
 #include <random>
 
 #include "core/files/parameter_file.h"
-#include "core/form/memory_fields.h"
-#include "core/form/parameter_form.h"
+#include "core/form/main/memory_fields.h"
+#include "core/form/main/parameter_form.h"
 
 namespace korvanel::testing {
 

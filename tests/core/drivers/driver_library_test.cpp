@@ -10,8 +10,8 @@
 #include <thread>
 
 #include "core/drivers/driver_file.h"
-#include "core/form/memory_fields.h"
-#include "core/form/parameter_form.h"
+#include "core/form/main/memory_fields.h"
+#include "core/form/main/parameter_form.h"
 #include "support/temp_dir.h"
 
 namespace korvanel {

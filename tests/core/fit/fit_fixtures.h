@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "core/fit/driver_fit.h"
-#include "core/form/memory_fields.h"
-#include "core/form/parameter_form.h"
+#include "core/form/main/memory_fields.h"
+#include "core/form/main/parameter_form.h"
 #include "core/model/curve_store.h"
 
 // Measurements made by the program's own sweep, for drivers typed into the

@@ -3,9 +3,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/form/design_editor.h"
-#include "core/form/memory_fields.h"
-#include "core/form/parameter_form.h"
+#include "core/form/common/design_editor.h"
+#include "core/form/main/memory_fields.h"
+#include "core/form/main/parameter_form.h"
 
 namespace korvanel::testing {
 

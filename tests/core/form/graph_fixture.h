@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "core/form/graph_form.h"
+#include "core/form/graph/graph_form.h"
 #include "core/graph/graph_geometry.h"
 #include "core/graph/log_grid.h"
 #include "core/graph/recording_canvas.h"

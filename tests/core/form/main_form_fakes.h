@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/files/parameter_file.h"
-#include "core/form/main_form.h"
-#include "core/form/memory_fields.h"
+#include "core/form/main/main_form.h"
+#include "core/form/main/memory_fields.h"
 
 // The main window, the graph window and the disk as the main form's tests
 // stand them in.

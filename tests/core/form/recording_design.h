@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/form/design_editor.h"
+#include "core/form/common/design_editor.h"
 
 // A design that records what the fit types into it.
 namespace korvanel::testing {

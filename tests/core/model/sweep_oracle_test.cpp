@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "atan2_inputs.h"
-#include "core/form/memory_fields.h"
-#include "core/form/parameter_form.h"
+#include "core/form/main/memory_fields.h"
+#include "core/form/main/parameter_form.h"
 #include "core/model/sweep.h"
 #include "sweep_oracle.h"
 

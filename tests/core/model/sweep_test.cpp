@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/form/memory_fields.h"
-#include "core/form/parameter_form.h"
+#include "core/form/main/memory_fields.h"
+#include "core/form/main/parameter_form.h"
 #include "core/model/math_helpers.h"
 #include "core/model/sweep.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
 
-#include "core/form/memory_fields.h"
-#include "core/form/parameter_form.h"
+#include "core/form/main/memory_fields.h"
+#include "core/form/main/parameter_form.h"
 #include "core/model/frequency_grid.h"
 #include "core/model/sweep.h"
 #include "core/optimize/optimize_target.h"

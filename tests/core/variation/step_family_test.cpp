@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "core/form/memory_fields.h"
-#include "core/form/parameter_form.h"
+#include "core/form/main/memory_fields.h"
+#include "core/form/main/parameter_form.h"
 #include "core/headroom/headroom_curves.h"
 #include "core/model/sweep.h"
 #include "core/variation/step_family.h"

@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "core/form/memory_fields.h"
+#include "core/form/main/memory_fields.h"
 #include "core/headroom/headroom_curves.h"
-#include "core/form/parameter_form.h"
+#include "core/form/main/parameter_form.h"
 #include "core/model/sweep.h"
 
 namespace korvanel {

@@ -1,0 +1,153 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/files/parameter_file.h"
+#include "core/form/common/design_editor.h"
+#include "core/form/main/parameter_form.h"
+#include "core/graph/canvas.h"
+#include "core/graph/trace_colors.h"
+#include "core/model/curve_store.h"
+#include "core/model/frequency_range.h"
+#include "core/model/sweep.h"
+
+// What each handler of the main window does, on plain state. The window
+// itself only builds widgets and forwards every signal here in one line.
+namespace korvanel {
+
+// The main window as the form logic drives it.
+class MainView : public InputFieldsView {
+public:
+    virtual void SetDerivedText(DerivedField f, const std::string& text) = 0;
+    virtual void SetCaption(const std::string& caption) = 0;
+    virtual void SetSwatchColor(std::size_t slot, Color color) = 0;  // slot 0..11
+    virtual void SetTimerEnabled(bool enabled) = 0;
+    virtual void ShowError(const std::string& message) = 0;
+    // Modal dialogs; false when cancelled.
+    virtual bool ChooseColor(Color initial, Color& chosen) = 0;
+    virtual bool ChooseFileToOpen(const std::string& folder, std::string& path) = 0;
+    virtual bool ChooseFileToSave(std::string& path) = 0;
+    virtual void ProcessPendingEvents() = 0;
+    // Sets the "Use Compensator" and "Use Low-Up" boxes; a change reaches
+    // the form through the boxes' own handlers.
+    virtual void SetNetworkSwitches(bool compensator, bool low_up) = 0;
+    // Sets the "Use Zobel" box, and checks range button `index` (into
+    // kRanges); likewise through their own handlers.
+    virtual void SetZobelSwitch(bool zobel) = 0;
+    virtual void SetRange(std::size_t index) = 0;
+};
+
+// What a redraw needs of the graph window: register the redraw procedure,
+// draw the grid for the range, then the shown traces.
+struct PlotRequest {
+    const CurveStore* curves;
+    ShownCurves show;
+    TraceColors colors;
+    std::string title;         // becomes the graph window's caption at the grid drawing
+    SweepSettings settings{};  // range and switches the curves were computed with
+    std::string design_name;   // the design as the title names it: "Defaults" or the file's name
+};
+class GraphHost {
+public:
+    virtual ~GraphHost() = default;
+    virtual void Plot(const PlotRequest& request, std::function<void()> redraw) = 0;
+};
+
+// Reading and writing parameter files, so the logic can be tested without disk.
+class ParameterFiles {
+public:
+    virtual ~ParameterFiles() = default;
+    // Reads the whole file or nothing; on failure `error` is the text to show.
+    virtual bool Load(const std::string& path, ParameterFileContents& contents, std::string& error) = 0;
+    virtual bool Save(const std::string& path, const ParameterSet& params, const DesignSwitches& switches,
+                      const Limits& limits, std::string& error) = 0;
+    virtual std::string CurrentFolder() = 0;
+};
+
+class MainForm final : public DesignEditor {
+public:
+    MainForm(MainView& view, GraphHost& graph, ParameterFiles& files);
+
+    // Start-up, after the graph window exists.
+    void FormCreate();
+    void Timer1Timer();
+
+    // Input fields: the toolkit reports every change of a field's text.
+    void FieldChanged(InputField f, const std::string& text);
+
+    void ButtReCalculateClick();
+    void ButtDefaultsClick();
+    // A range radio button changed state, either way.
+    void RbRangeChange(std::size_t index, bool checked);
+    void CbxUseCompensatorChange(bool checked);
+    void CbxUseLowUpChange(bool checked);
+    void CbxUseZobelChange(bool checked);
+    void CbxShowChange(std::size_t slot, bool checked);
+    void LblSelColorClick(std::size_t slot);
+    void ButtDefaultColorsClick();
+    void ButtOpenClick();
+    // A parameter file named when the program starts, after FormCreate: read
+    // as "Open..." reads it, with the same message when it fails (the
+    // defaults stay); the start-up ticks compute and draw it.
+    void OpenAtStart(const std::string& path);
+    void ButtSaveAsClick();
+
+    void ComputeCurves();
+    void PlotCurves();
+
+    // DesignEditor, for the fit.
+    const ParameterSet& Design() const override { return params_.Params(); }
+    void TypeValuesAndRecalculate(const std::vector<std::pair<InputField, std::string>>& values) override;
+    const SweepSettings& Settings() const override { return settings_; }
+    std::string FieldText(InputField f) const override { return view_.Text(f); }
+    void SetNetworks(bool compensator, bool low_up) override { view_.SetNetworkSwitches(compensator, low_up); }
+    const Limits& DesignLimits() const override { return limits_; }
+    void SetLimits(const Limits& limits) override;
+
+    // State, for the windows and the tests.
+    const ParameterForm& Parameters() const { return params_; }
+    const SweepSettings& Sweep() const { return settings_; }
+    std::size_t CheckedRange() const { return checked_range_; }
+    // The switches and the checked range, as a parameter file keeps them.
+    DesignSwitches Switches() const;
+    const CurveStore& Curves() const { return *curves_; }
+    bool InitDone() const { return init_done_; }
+    const std::string& WindowTitle() const { return window_title_; }
+    // The design as the window title names it: "Defaults" or the file's name.
+    std::string DesignName() const;
+    const std::string& ParamFileName() const { return param_file_name_; }
+    Color TraceColor(std::size_t slot) const { return colors_.slot[slot]; }
+    int ComputeCount() const { return compute_count_; }
+
+private:
+    // The default colours into every slot and swatch; no redraw.
+    void SetDefaultSwatches();
+    // Reads `path` into the fields, into the limits and into the switches
+    // and range when the file has them, and names the design after it;
+    // false, with the message shown, when it cannot be read.
+    bool LoadParameterFile(const std::string& path);
+    void ApplyRange(std::size_t index);
+
+    MainView& view_;
+    GraphHost& graph_;
+    ParameterFiles& files_;
+    ParameterForm params_;
+    SweepSettings settings_;
+    Sweeper sweeper_;
+    std::unique_ptr<CurveStore> curves_;
+    Limits limits_{};
+    ShownCurves show_{};
+    TraceColors colors_{};
+    Color last_dialog_color_ = 0;  // black until a colour is confirmed
+    std::size_t checked_range_ = kDefaultRangeIndex;
+    bool init_done_ = false;
+    int timer_ticks_left_ = 2;
+    int compute_count_ = 0;
+    std::string window_title_;
+    std::string param_file_name_;
+};
+
+}  // namespace korvanel
