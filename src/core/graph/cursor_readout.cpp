@@ -61,20 +61,32 @@ std::string ExtraText(ExtraCurve c, double value, std::uint8_t binding) {
     return ValueText(value, "ms");
 }
 
+std::string WithNote(std::string line, const std::string& note) {
+    if (note.empty()) return line;
+    line += "; ";
+    line += note;
+    return line;
+}
+
 Color ExtraLineColor(ExtraCurve c, std::uint8_t binding) {
     if (c == ExtraCurve::MaxSpl && binding < kLimitCount) return LimitColor(static_cast<Limit>(binding));
     return ExtraCurveColor(c);
 }
 
 void AddExtraLines(std::vector<ReadoutLine>& lines, const CurveStore& curves, std::size_t i, double f,
-                   const ShownExtras& extras, const ReferenceCurves* reference, bool white_bkgd) {
+                   const ShownExtras& extras, const ReferenceCurves* reference, bool white_bkgd,
+                   const ReadoutNotes& notes) {
     for (const ExtraCurveInfo& info : ExtraCurveInfos()) {
         const ExtraCurve c = info.id;
         if (!extras[static_cast<std::size_t>(c)]) continue;
         const std::string caption(info.caption);
+        const std::string& note = notes.extra[static_cast<std::size_t>(c)];
         if (curves.extra.Available(c)) {
             const std::uint8_t binding = curves.extra.binding[i];
-            lines.push_back({caption + ": " + ExtraText(c, curves.extra.Amp(c)[i], binding), ExtraLineColor(c, binding)});
+            lines.push_back({WithNote(caption + ": " + ExtraText(c, curves.extra.Amp(c)[i], binding), note),
+                             ExtraLineColor(c, binding)});
+        } else if (!note.empty()) {
+            lines.push_back({caption + ": " + note, ExtraCurveColor(c)});
         }
         if (reference == nullptr || !reference->curves.extra.Available(c)) continue;
         double value = 0.0;
@@ -114,7 +126,8 @@ int SweepIndexAt(int x, int y, GraphGeometry geometry) {
 std::vector<ReadoutLine> CursorReadout(const CurveStore& curves, std::int32_t freq_low, std::int32_t decades,
                                        int index, const ShownCurves& show, const TraceColors& colors,
                                        const ReferenceCurves* reference, bool white_bkgd,
-                                       std::span<const Measurement> measurements, const ShownExtras& extras) {
+                                       std::span<const Measurement> measurements, const ShownExtras& extras,
+                                       const ReadoutNotes& notes) {
     std::vector<ReadoutLine> lines;
     if (index < 0 || index > kLastIndex) return lines;
     const double f = SweepFrequency(freq_low, decades, index);
@@ -124,7 +137,8 @@ std::vector<ReadoutLine> CursorReadout(const CurveStore& curves, std::int32_t fr
         if (!show[slot]) continue;
         const auto c = static_cast<Curve>(slot);
         const std::string caption(QuantityOf(c).caption);
-        lines.push_back({caption + ": " + ValuesText(c, curves.amplitude[slot][i], curves.phase[slot][i]),
+        lines.push_back({WithNote(caption + ": " + ValuesText(c, curves.amplitude[slot][i], curves.phase[slot][i]),
+                                  notes.curve[slot]),
                          colors.slot[slot]});
         if (reference == nullptr) continue;
         double amplitude = 0.0, phase = 0.0;
@@ -132,7 +146,7 @@ std::vector<ReadoutLine> CursorReadout(const CurveStore& curves, std::int32_t fr
             ReferenceAt(*reference, c, f, amplitude, phase) ? ValuesText(c, amplitude, phase) : "out of range";
         lines.push_back({caption + " (ref): " + values, BlendTowardBackground(colors.slot[slot], white_bkgd)});
     }
-    AddExtraLines(lines, curves, i, f, extras, reference, white_bkgd);
+    AddExtraLines(lines, curves, i, f, extras, reference, white_bkgd, notes);
     for (std::size_t k = 0; k < measurements.size() && k < kMaxMeasurements; ++k) {
         lines.push_back({MeasurementText(measurements[k], f), MeasurementColor(k)});
     }

@@ -6,6 +6,7 @@
 
 #include "core/graph/canvas.h"
 #include "core/graph/graph_geometry.h"
+#include "core/graph/readout_notes.h"
 #include "core/graph/trace_colors.h"
 #include "core/measure/measurement_file.h"
 #include "core/model/curve_store.h"
@@ -45,12 +46,15 @@ struct ReadoutLine {
 // Between the curves and the measurements, for every shown extra curve that holds values, with its
 // reference line as above: "Max SPL: 104.2 dB (Xmax)" in the binding limit's colour (its own colour,
 // without the name, where nothing limits), "Max Input: 1.234 V, 1.827 dBV", "Group Delay: 12.34 ms".
+// A curve's or an extra curve's note (a family's or a spread's range, `notes`) follows its own
+// values on its line after "; "; a shown extra curve the live curves hold no values for gets a line
+// "<caption>: <note>" of its own.
 // An index outside 0..1000 gives no lines.
 std::vector<ReadoutLine> CursorReadout(const CurveStore& curves, std::int32_t freq_low, std::int32_t decades,
                                        int index, const ShownCurves& show, const TraceColors& colors,
                                        const ReferenceCurves* reference, bool white_bkgd,
                                        std::span<const Measurement> measurements = {},
-                                       const ShownExtras& extras = {});
+                                       const ShownExtras& extras = {}, const ReadoutNotes& notes = {});
 
 // The lines' texts joined with "\n" (no trailing newline): the accessible description.
 std::string ReadoutText(const std::vector<ReadoutLine>& lines);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "core/graph/extra_traces.h"
 #include "core/graph/trace_drawing.h"
@@ -17,14 +19,31 @@ constexpr std::int32_t kLastIndex = static_cast<std::int32_t>(kSweepPoints) - 1;
 constexpr int kExtraWidth = 2;
 constexpr int kDigits = 4;
 
-std::string StepLine(const std::string& label, double value, std::string_view unit) {
-    std::string s = label;
-    s += ": ";
-    s += FormatSignificant(value, kDigits);
-    s += ' ';
-    s += unit;
-    return s;
-}
+// The lowest and highest of the steps' values at one point; a NaN is no value.
+class ValueRange {
+public:
+    void Add(double v) {
+        if (std::isnan(v)) return;
+        low_ = any_ ? std::min(low_, v) : v;
+        high_ = any_ ? std::max(high_, v) : v;
+        any_ = true;
+    }
+    // "steps 84.12 … 88.31 dB", or "" without a value.
+    std::string Note(std::string_view unit) const {
+        if (!any_) return {};
+        std::string s = "steps ";
+        s += FormatSignificant(low_, kDigits);
+        s += kRangeDots;
+        s += FormatSignificant(high_, kDigits);
+        s += ' ';
+        s += unit;
+        return s;
+    }
+
+private:
+    bool any_ = false;
+    double low_ = 0.0, high_ = 0.0;
+};
 
 }  // namespace
 
@@ -66,30 +85,28 @@ void DrawStepFamily(Canvas& canvas, const GraphScales& scales, std::span<const C
     canvas.SetDraftLines(false);
 }
 
-std::vector<ReadoutLine> StepFamilyReadout(std::span<const CurveStore> steps, std::span<const std::string> labels,
-                                           int index, const ShownCurves& show, const TraceColors& colors,
-                                           bool white_bkgd, const ShownExtras& extras) {
-    std::vector<ReadoutLine> lines;
-    if (index < 0 || index > kLastIndex) return lines;
+ReadoutNotes StepFamilyNotes(std::span<const CurveStore> steps, int index, const ShownCurves& show,
+                             const ShownExtras& extras) {
+    ReadoutNotes notes;
+    if (index < 0 || index > kLastIndex) return notes;
     const auto at = static_cast<std::size_t>(index);
-    const std::size_t count = std::min(steps.size(), labels.size());
     for (std::size_t slot = 0; slot < kCurveCount; ++slot) {
         if (!show[slot]) continue;
         const Curve c = static_cast<Curve>(slot);
-        for (std::size_t i = 0; i < count; ++i) {
-            lines.push_back({StepLine(labels[i], PhysicalAmplitude(c, steps[i].amplitude[slot][at]), QuantityOf(c).unit),
-                             StepColor(colors.slot[slot], white_bkgd, i, count)});
-        }
+        ValueRange range;
+        for (const CurveStore& step : steps) range.Add(PhysicalAmplitude(c, step.amplitude[slot][at]));
+        notes.curve[slot] = range.Note(QuantityOf(c).unit);
     }
     for (const ExtraCurveInfo& info : ExtraCurveInfos()) {
-        if (!extras[static_cast<std::size_t>(info.id)]) continue;
-        for (std::size_t i = 0; i < count; ++i) {
-            if (!steps[i].extra.Available(info.id)) continue;
-            lines.push_back({StepLine(labels[i], steps[i].extra.Amp(info.id)[at], info.unit),
-                             StepColor(ExtraCurveColor(info.id), white_bkgd, i, count)});
+        const auto k = static_cast<std::size_t>(info.id);
+        if (!extras[k]) continue;
+        ValueRange range;
+        for (const CurveStore& step : steps) {
+            if (step.extra.Available(info.id)) range.Add(step.extra.Amp(info.id)[at]);
         }
+        notes.extra[k] = range.Note(info.unit);
     }
-    return lines;
+    return notes;
 }
 
 }  // namespace korvanel

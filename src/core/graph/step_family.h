@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "core/graph/canvas.h"
-#include "core/graph/cursor_readout.h"
 #include "core/graph/graph_geometry.h"
 #include "core/graph/graph_scales.h"
+#include "core/graph/readout_notes.h"
 #include "core/graph/trace_colors.h"
 #include "core/model/curve_store.h"
 
@@ -33,13 +33,12 @@ void DrawStepFamily(Canvas& canvas, const GraphScales& scales, std::span<const C
                     const ShownCurves& show, const TraceColors& colors, const ShownExtras& extras = {},
                     GraphGeometry geometry = {});
 
-// The cursor's lines for the family at sweep point `index`: for every shown curve in
-// slot order, then every shown extra curve that holds values, one line per step,
-// "<label>: <amplitude> <unit>" ("Vbx 30 dm3: 88.12 dB"; amplitude in physical units,
-// FormatSignificant(v, 4)) in the step's colour. `labels` names the steps, one per
-// step. An index outside 0..1000 gives no lines.
-std::vector<ReadoutLine> StepFamilyReadout(std::span<const CurveStore> steps, std::span<const std::string> labels,
-                                           int index, const ShownCurves& show, const TraceColors& colors,
-                                           bool white_bkgd, const ShownExtras& extras = {});
+// What the family adds to the cursor's readout at sweep point `index`: for every shown curve and
+// every shown extra curve that the steps hold values for, the range over the steps,
+// "steps <min> … <max> <unit>" ("steps 84.12 … 88.31 dB"; amplitude in physical units,
+// FormatSignificant(v, 4)); steps without a value there (NaN) are left out, and a curve none of
+// them has a value for gets no note. An index outside 0..1000, or no steps, gives no notes.
+ReadoutNotes StepFamilyNotes(std::span<const CurveStore> steps, int index, const ShownCurves& show,
+                             const ShownExtras& extras = {});
 
 }  // namespace korvanel

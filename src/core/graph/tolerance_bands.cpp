@@ -62,14 +62,13 @@ void ShadeBand(Canvas& canvas, std::int32_t shift, std::int32_t span, const Spre
     finish();
 }
 
-std::string Spread(double nominal, double p5, double p95, std::string_view unit) {
-    std::string s = FormatSignificant(nominal, kDigits);
+constexpr const char* kBandName = "p5\xE2\x80\x93p95 ";  // with an en dash, in UTF-8
+
+std::string Range(double low, double high, std::string_view unit) {
+    std::string s = FormatSignificant(low, kDigits);
+    s += kRangeDots;
+    s += FormatSignificant(high, kDigits);
     s += unit;
-    s += " (p5 ";
-    s += FormatSignificant(p5, kDigits);
-    s += ", p95 ";
-    s += FormatSignificant(p95, kDigits);
-    s += ')';
     return s;
 }
 
@@ -137,41 +136,28 @@ void DrawToleranceBands(Canvas& canvas, const GraphScales& scales, const Toleran
     canvas.SetPenStyle(PenStyle::Solid);
 }
 
-std::vector<ReadoutLine> ToleranceReadout(const ToleranceBands& bands, int index, const ShownCurves& show,
-                                          const TraceColors& colors, const ShownExtras& extras) {
-    std::vector<ReadoutLine> lines;
-    if (index < 0 || index > kLastIndex) return lines;
+ReadoutNotes ToleranceNotes(const ToleranceBands& bands, int index, const ShownCurves& show,
+                            const ShownExtras& extras) {
+    ReadoutNotes notes;
+    if (index < 0 || index > kLastIndex) return notes;
     const auto i = static_cast<std::size_t>(index);
-    for (std::size_t slot = 0; slot < kCurveCount; ++slot) {
-        if (!show[slot]) continue;
-        const auto c = static_cast<Curve>(slot);
-        for (const CurveSpreadView& v : bands.curves) {
-            if (v.curve != c || !Holds(v.amplitude) || !Holds(v.phase)) continue;
-            const SpreadSamples& a = v.amplitude;
-            const SpreadSamples& p = v.phase;
-            std::string text(QuantityOf(c).caption);
-            text += " (tol): ";
-            text += Spread(PhysicalAmplitude(c, a.nominal[i]), PhysicalAmplitude(c, a.p5[i]),
-                           PhysicalAmplitude(c, a.p95[i]), UnitAfterSpace(QuantityOf(c).unit));
-            text += ", ";
-            text += Spread(p.nominal[i], p.p5[i], p.p95[i], kDegree);
-            lines.push_back({std::move(text), colors.slot[slot]});
-            break;
-        }
+    for (const CurveSpreadView& v : bands.curves) {
+        const auto slot = static_cast<std::size_t>(v.curve);
+        if (slot >= kCurveCount || !show[slot] || !Holds(v.amplitude) || !Holds(v.phase)) continue;
+        const Curve c = v.curve;
+        std::string text = kBandName;
+        text += Range(PhysicalAmplitude(c, v.amplitude.p5[i]), PhysicalAmplitude(c, v.amplitude.p95[i]),
+                      UnitAfterSpace(QuantityOf(c).unit));
+        text += ", ";
+        text += Range(v.phase.p5[i], v.phase.p95[i], kDegree);
+        notes.curve[slot] = std::move(text);
     }
-    for (const ExtraCurveInfo& info : ExtraCurveInfos()) {
-        if (!extras[static_cast<std::size_t>(info.id)]) continue;
-        for (const ExtraSpreadView& v : bands.extras) {
-            if (v.curve != info.id || !Holds(v.amplitude)) continue;
-            const SpreadSamples& a = v.amplitude;
-            std::string text(info.caption);
-            text += " (tol): ";
-            text += Spread(a.nominal[i], a.p5[i], a.p95[i], UnitAfterSpace(info.unit));
-            lines.push_back({std::move(text), ExtraCurveColor(info.id)});
-            break;
-        }
+    for (const ExtraSpreadView& v : bands.extras) {
+        const auto k = static_cast<std::size_t>(v.curve);
+        if (k >= kExtraCurveCount || !extras[k] || !Holds(v.amplitude)) continue;
+        notes.extra[k] = kBandName + Range(v.amplitude.p5[i], v.amplitude.p95[i], UnitAfterSpace(Info(v.curve).unit));
     }
-    return lines;
+    return notes;
 }
 
 }  // namespace korvanel

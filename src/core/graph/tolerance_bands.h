@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "core/graph/canvas.h"
-#include "core/graph/cursor_readout.h"
 #include "core/graph/graph_geometry.h"
 #include "core/graph/graph_scales.h"
+#include "core/graph/readout_notes.h"
 #include "core/graph/trace_colors.h"
 #include "core/model/curve_store.h"
 #include "core/model/extra_curves.h"
@@ -59,13 +59,13 @@ void DrawToleranceBands(Canvas& canvas, const GraphScales& scales, const Toleran
                         const ShownCurves& show, const TraceColors& colors, const ShownExtras& extras = {},
                         GraphGeometry geometry = {});
 
-// The cursor's lines at sweep point `index` for the shown curves of `bands`,
-// in slot order, then the shown extra curves, in the curve's colour:
-//   "Spl (tol): 88.12 dB (p5 87.9, p95 88.31), 45° (p5 44.1, p95 46.3)"
-//   "Max SPL (tol): 104.2 dB (p5 103.9, p95 104.4)"
+// What the spread adds to the cursor's readout at sweep point `index`: for every shown curve and
+// shown extra curve of `bands`, its band from the 5th to the 95th percentile,
+//   "p5–p95 87.9 … 88.31 dB, 44.1 … 46.3°"   (a curve: amplitude, then phase)
+//   "p5–p95 103.9 … 104.4 dB"                (an extra curve)
 // with amplitudes in physical units and numbers as the readout writes them
-// (FormatSignificant(v, 4)). An index outside 0..1000 gives no lines.
-std::vector<ReadoutLine> ToleranceReadout(const ToleranceBands& bands, int index, const ShownCurves& show,
-                                          const TraceColors& colors, const ShownExtras& extras = {});
+// (FormatSignificant(v, 4)). An index outside 0..1000 gives no notes.
+ReadoutNotes ToleranceNotes(const ToleranceBands& bands, int index, const ShownCurves& show,
+                            const ShownExtras& extras = {});
 
 }  // namespace korvanel

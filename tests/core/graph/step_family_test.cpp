@@ -115,25 +115,26 @@ TEST(StepFamilyGraph, ShownExtraCurvesAreDrawnPerStepTwoPixelsWide) {
     EXPECT_EQ(canvas.CurrentPenWidth(), 1);
 }
 
-TEST(StepFamilyGraph, ReadoutListsEveryStepPerShownCurve) {
-    std::vector<CurveStore> steps = FlatSteps({88.123, 91.5});
-    steps[0].extra.Amp(ExtraCurve::GroupDelay)[7] = 12.345;
-    steps[1].extra.Amp(ExtraCurve::GroupDelay)[7] = 9.5;
-    const std::vector<std::string> labels{"Vbx 30 dm3", "Vbx 40 dm3"};
+// However many steps, a curve gets one note: the lowest and highest value over
+// the steps at the cursor, in whatever order the steps hold them; a step
+// without a value there is left out, and a curve no step has a value for,
+// or one not shown, gets nothing.
+TEST(StepFamilyGraph, NotesGiveTheRangeOverTheStepsPerShownCurve) {
+    std::vector<CurveStore> steps = FlatSteps({91.5, 88.123, kNaN, 90});
+    for (std::size_t k = 0; k < steps.size(); ++k) steps[k].extra.Amp(ExtraCurve::GroupDelay)[7] = 9.5 + 1.2345 * k;
     ShownExtras extras{};
     extras[static_cast<std::size_t>(ExtraCurve::GroupDelay)] = true;
-    const TraceColors colors = DefaultTraceColors();
-    const auto lines = StepFamilyReadout(steps, labels, 7, SplOnly(), colors, true, extras);
-    ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[0].text, "Vbx 30 dm3: 88.12 dB");
-    EXPECT_EQ(lines[1].text, "Vbx 40 dm3: 91.5 dB");
-    EXPECT_EQ(lines[2].text, "Vbx 30 dm3: 12.35 ms");
-    EXPECT_EQ(lines[3].text, "Vbx 40 dm3: 9.5 ms");
-    const Color spl = colors.slot[static_cast<std::size_t>(Curve::Spl)];
-    EXPECT_EQ(lines[0].color, StepColor(spl, true, 0, 2));
-    EXPECT_EQ(lines[1].color, spl);
-    EXPECT_TRUE(StepFamilyReadout(steps, labels, -1, SplOnly(), colors, true, extras).empty());
-    EXPECT_TRUE(StepFamilyReadout(steps, labels, 1001, SplOnly(), colors, true, extras).empty());
+    extras[static_cast<std::size_t>(ExtraCurve::MaxSpl)] = true;  // no limit: the steps hold no values
+    ShownCurves show = SplOnly();
+    show[static_cast<std::size_t>(Curve::SpeakerX)] = true;  // NaN in every step
+    const ReadoutNotes notes = StepFamilyNotes(steps, 7, show, extras);
+    ReadoutNotes expected;
+    expected.curve[static_cast<std::size_t>(Curve::Spl)] = "steps 88.12 \xE2\x80\xA6 91.5 dB";
+    expected.extra[static_cast<std::size_t>(ExtraCurve::GroupDelay)] = "steps 9.5 \xE2\x80\xA6 13.2 ms";
+    EXPECT_EQ(notes, expected);
+    EXPECT_EQ(StepFamilyNotes(steps, -1, show, extras), ReadoutNotes{});
+    EXPECT_EQ(StepFamilyNotes(steps, 1001, show, extras), ReadoutNotes{});
+    EXPECT_EQ(StepFamilyNotes({}, 7, show, extras), ReadoutNotes{});
 }
 
 }  // namespace

@@ -185,7 +185,7 @@ TEST(ToleranceBands, PlotCurvesDrawsThemUnderTheLiveCurves) {
     EXPECT_LT(nominal, live);
 }
 
-TEST(ToleranceBands, ReadoutGivesNominalP5AndP95PerShownCurve) {
+TEST(ToleranceBands, NotesGiveTheBandFromP5ToP95PerShownCurve) {
     const Spread amp(80, 78.5, 82.25, 76, 84), phase(45, 40, 50.5, 35, 55);
     const Spread zamp(50, 40, 60, 30, 70), zphase(0, -1, 1, -2, 2);
     const Spread maxspl(104.2, 103.9, 104.4, 100, 110);
@@ -196,18 +196,21 @@ TEST(ToleranceBands, ReadoutGivesNominalP5AndP95PerShownCurve) {
     show[static_cast<std::size_t>(Curve::SpeakerX)] = true;
     ShownExtras extras{};
     extras[static_cast<std::size_t>(ExtraCurve::MaxSpl)] = true;
-    const TraceColors colors = DefaultTraceColors();
-    const auto lines = ToleranceReadout(bands, 500, show, colors, extras);
-    ASSERT_EQ(lines.size(), 3u);
-    // Slot order, whatever the order of the spreads; amplitudes in physical units (Speaker X is kept in 0.1 mm).
-    EXPECT_EQ(lines[0].text, "Speaker X (tol): 5 mm (p5 4, p95 6), 0\xC2\xB0 (p5 -1, p95 1)");
-    EXPECT_EQ(lines[0].color, colors.Of(Curve::SpeakerX));
-    EXPECT_EQ(lines[1].text, "Spl Spkr+box (tol): 80 dB (p5 78.5, p95 82.25), 45\xC2\xB0 (p5 40, p95 50.5)");
-    EXPECT_EQ(lines[2].text, "Max SPL (tol): 104.2 dB (p5 103.9, p95 104.4)");
-    EXPECT_EQ(lines[2].color, ExtraCurveColor(ExtraCurve::MaxSpl));
-    EXPECT_TRUE(ToleranceReadout(bands, -1, show, colors, extras).empty());
-    EXPECT_TRUE(ToleranceReadout(bands, kLast + 1, show, colors, extras).empty());
-    EXPECT_TRUE(ToleranceReadout(bands, 0, {}, colors, {}).empty());
+    const ReadoutNotes notes = ToleranceNotes(bands, 500, show, extras);
+    ReadoutNotes expected;
+    // Amplitudes in physical units: Speaker X is kept in 0.1 mm.
+    expected.curve[static_cast<std::size_t>(Curve::SpeakerX)] =
+        "p5\xE2\x80\x93p95 4 \xE2\x80\xA6 6 mm, -1 \xE2\x80\xA6 1\xC2\xB0";
+    expected.curve[static_cast<std::size_t>(Curve::Spl)] =
+        "p5\xE2\x80\x93p95 78.5 \xE2\x80\xA6 82.25 dB, 40 \xE2\x80\xA6 50.5\xC2\xB0";
+    expected.extra[static_cast<std::size_t>(ExtraCurve::MaxSpl)] = "p5\xE2\x80\x93p95 103.9 \xE2\x80\xA6 104.4 dB";
+    EXPECT_EQ(notes, expected);
+    // Only what is shown.
+    show[static_cast<std::size_t>(Curve::Spl)] = false;
+    EXPECT_EQ(ToleranceNotes(bands, 500, show, {}).curve[static_cast<std::size_t>(Curve::Spl)], "");
+    EXPECT_EQ(ToleranceNotes(bands, -1, show, extras), ReadoutNotes{});
+    EXPECT_EQ(ToleranceNotes(bands, kLast + 1, show, extras), ReadoutNotes{});
+    EXPECT_EQ(ToleranceNotes(bands, 0, {}, {}), ReadoutNotes{});
 }
 
 }  // namespace

@@ -85,10 +85,7 @@ void GraphForm::UpdateReadout() {
     if (cursor_.Shown() && have_request_) {
         readout_ = CursorReadout(*request_.curves, request_.settings.freq_low, request_.settings.decade_count, cursor_.Index(),
                                  request_.show, request_.colors, reference_.get(), scales_.WhiteBkgd(),
-                                 measurements_, extras_);
-        const std::vector<ReadoutLine> more =
-            variation_.Readout(cursor_.Index(), request_.show, request_.colors, scales_.WhiteBkgd(), extras_);
-        readout_.insert(readout_.end(), more.begin(), more.end());
+                                 measurements_, extras_, variation_.Notes(cursor_.Index(), request_.show, extras_));
     } else {
         readout_.clear();
     }

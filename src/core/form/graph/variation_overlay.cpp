@@ -29,7 +29,6 @@ ToleranceBandViews BandViewsOf(const ToleranceResult& result) {
 void VariationOverlay::SetFamily(StepFamily family) {
     Clear();
     family_ = std::move(family);
-    for (double v : family_->values) labels_.push_back(StepLabel(family_->target, v));
 }
 
 void VariationOverlay::SetTolerance(ToleranceResult result) {
@@ -41,7 +40,6 @@ void VariationOverlay::SetTolerance(ToleranceResult result) {
 
 void VariationOverlay::Clear() {
     family_.reset();
-    labels_.clear();
     tolerance_.reset();
     views_ = {};
     bands_ = {};
@@ -65,10 +63,9 @@ void VariationOverlay::Draw(Canvas& canvas, const GraphScales& scales, const Sho
     if (tolerance_) DrawToleranceBands(canvas, scales, bands_, show, colors, extras, geometry);
 }
 
-std::vector<ReadoutLine> VariationOverlay::Readout(int index, const ShownCurves& show, const TraceColors& colors,
-                                                   bool white_bkgd, const ShownExtras& extras) const {
-    if (family_) return StepFamilyReadout(family_->steps, labels_, index, show, colors, white_bkgd, extras);
-    if (tolerance_) return ToleranceReadout(bands_, index, show, colors, extras);
+ReadoutNotes VariationOverlay::Notes(int index, const ShownCurves& show, const ShownExtras& extras) const {
+    if (family_) return StepFamilyNotes(family_->steps, index, show, extras);
+    if (tolerance_) return ToleranceNotes(bands_, index, show, extras);
     return {};
 }
 

@@ -8,6 +8,7 @@
 #include "core/graph/cursor_readout.h"
 #include "core/graph/graph_geometry.h"
 #include "core/graph/graph_scales.h"
+#include "core/graph/readout_notes.h"
 #include "core/graph/tolerance_bands.h"
 #include "core/graph/trace_colors.h"
 #include "core/model/curve_store.h"
@@ -58,9 +59,9 @@ public:
     // The family or the spread alone, as PlotCurves draws it under the live curves.
     void Draw(Canvas& canvas, const GraphScales& scales, const ShownCurves& show, const TraceColors& colors,
               const ShownExtras& extras, GraphGeometry geometry = {}) const;
-    // The cursor's lines for sweep point `index`, after the live curves' own.
-    std::vector<ReadoutLine> Readout(int index, const ShownCurves& show, const TraceColors& colors, bool white_bkgd,
-                                     const ShownExtras& extras) const;
+    // What the cursor's readout adds to the shown curves' lines at sweep
+    // point `index`: the family's range over its steps, or the spread's band.
+    ReadoutNotes Notes(int index, const ShownCurves& show, const ShownExtras& extras) const;
 
     // "Export Curves As..." while a variation is shown: the family one column
     // per step, the spread its statistics per point (core/variation/
@@ -71,7 +72,6 @@ public:
 
 private:
     std::optional<StepFamily> family_;
-    std::vector<std::string> labels_;  // the family's steps as the readout names them
     std::optional<ToleranceResult> tolerance_;
     ToleranceBandViews views_;  // into tolerance_
     ToleranceBands bands_{};

@@ -100,22 +100,20 @@ TEST_F(OverlayFixture, SpreadIsShadedUnderTheLiveCurveAndReadUntilCleared) {
     ASSERT_GE(live, 0);
     EXPECT_LT(live, static_cast<long>(view.canvas.Lines().size()) - 1);
     EXPECT_GE(FirstLineAt(view.canvas, AmplitudeY(scales, 82), ColorFromRgb(0xA60000)), 0);
-    // The cursor's lines: the live curve's, then the spread's.
-    const std::string& d = Description();
-    const auto own = d.find("Spl Spkr+box: 80 dB");
-    const auto spread = d.find("Spl Spkr+box (tol): 80 dB (p5 79, p95 81), 45\xC2\xB0 (p5 44, p95 46)");
-    ASSERT_NE(own, std::string::npos) << d;
-    ASSERT_NE(spread, std::string::npos) << d;
-    EXPECT_LT(own, spread);
-    EXPECT_EQ(form->Readout().back().color, red);
+    // The cursor's readout: the band on the live curve's own line, no line of its own.
+    ASSERT_EQ(form->Readout().size(), 2u);
+    EXPECT_EQ(form->Readout()[1].text,
+              "Spl Spkr+box: 80 dB, 45\xC2\xB0; p5\xE2\x80\x93p95 79 \xE2\x80\xA6 81 dB, 44 \xE2\x80\xA6 46\xC2\xB0");
+    EXPECT_EQ(form->Readout()[1].color, red);
+    EXPECT_EQ(Description(), ReadoutText(form->Readout()));
 
     form->ClearVariation();
     EXPECT_FALSE(view.commands.have_variation);
     EXPECT_TRUE(view.canvas.Areas().empty());
-    EXPECT_EQ(Description().find("(tol)"), std::string::npos);
+    EXPECT_EQ(Description().find("p95"), std::string::npos);
 }
 
-TEST_F(OverlayFixture, FamilyIsDrawnUnderTheLiveCurveStepByStepAndReadPerStep) {
+TEST_F(OverlayFixture, FamilyIsDrawnUnderTheLiveCurveStepByStepAndReadAsARange) {
     form->PointerMoved(PlotX(500), 300);
     const StepFamily family = VbxFamily();
     form->ShowStepFamily(family);
@@ -130,14 +128,9 @@ TEST_F(OverlayFixture, FamilyIsDrawnUnderTheLiveCurveStepByStepAndReadPerStep) {
         previous = at;
     }
     EXPECT_GT(FirstLineAt(view.canvas, AmplitudeY(scales, 80), red), previous);  // the live curve last
-    const std::string& d = Description();
-    const auto own = d.find("Spl Spkr+box: 80 dB");
-    const auto first = d.find(StepLabel(family.target, 20) + ": 70 dB");
-    const auto last = d.find(StepLabel(family.target, 40) + ": 85 dB");
-    ASSERT_NE(first, std::string::npos) << d;
-    ASSERT_NE(last, std::string::npos) << d;
-    EXPECT_LT(own, first);
-    EXPECT_LT(first, last);
+    // The readout: the range over the steps on the live curve's line.
+    ASSERT_EQ(form->Readout().size(), 2u);
+    EXPECT_EQ(form->Readout()[1].text, "Spl Spkr+box: 80 dB, 45\xC2\xB0; steps 70 \xE2\x80\xA6 85 dB");
 
     // A picture draws the family too, and a spread replaces it.
     view.file_answer = "/d/x.png";
@@ -176,8 +169,8 @@ TEST_F(OverlayFixture, DroppedWhenTheRangeOrTheNetworksChange) {
             EXPECT_TRUE(form->Variation().Empty());
             EXPECT_FALSE(view.commands.have_variation);
             EXPECT_TRUE(view.canvas.Areas().empty());
-            EXPECT_EQ(Description().find("(tol)"), std::string::npos);
-            EXPECT_EQ(Description().find("Vbx"), std::string::npos);
+            EXPECT_EQ(Description().find("p95"), std::string::npos);
+            EXPECT_EQ(Description().find("steps "), std::string::npos);
         }
     }
     PlotWith(zobel);
