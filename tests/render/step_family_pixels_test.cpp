@@ -12,6 +12,7 @@
 #include "core/graph/extra_traces.h"
 #include "core/graph/graph_geometry.h"
 #include "core/graph/graph_scales.h"
+#include "core/graph/phase_wrap.h"
 #include "core/graph/recording_canvas.h"
 #include "core/graph/step_family.h"
 #include "core/graph/trace_drawing.h"
@@ -26,7 +27,8 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr std::int32_t kLast = static_cast<std::int32_t>(kSweepPoints) - 1;
 
-// One trace, every sample placed by TracePoint; dashes toggle every tenth sample.
+// One trace, every sample placed by TracePoint; dashes toggle every tenth
+// sample, and a dashed (phase) trace lifts the pen where it wraps.
 void EveryPoint(Canvas& canvas, std::int32_t shift, std::int32_t span, Color color, std::span<const double> trace,
                 bool dashed) {
     canvas.SetPenColor(color);
@@ -43,7 +45,8 @@ void EveryPoint(Canvas& canvas, std::int32_t shift, std::int32_t span, Color col
             pen_down = false;
             continue;
         }
-        if (pen_down) {
+        const auto at = static_cast<std::size_t>(i);
+        if (pen_down && !(dashed && PhaseWraps(trace[at - 1], trace[at]))) {
             canvas.LineTo(x, y);
         } else {
             canvas.MoveTo(x, y);

@@ -5,6 +5,7 @@
 
 #include "core/graph/extra_traces.h"
 #include "core/graph/frequency_axis.h"
+#include "core/graph/phase_wrap.h"
 #include "core/model/frequency_grid.h"
 
 namespace korvanel {
@@ -27,7 +28,7 @@ void DrawReferenceTrace(Canvas& canvas, std::int32_t shift, std::int32_t span, c
             pen_down = false;
             continue;
         }
-        if (pen_down) {
+        if (pen_down && !(dashed && PhaseWraps(trace[i - 1], trace[i]))) {
             canvas.LineTo(x, y);
         } else {
             canvas.MoveTo(x, y);

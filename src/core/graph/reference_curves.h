@@ -36,8 +36,9 @@ Color BlendTowardBackground(Color c, bool white_bkgd);
 // dashed (dash pattern as DispPhaseTrace: toggled every tenth sample, by the reference's own index),
 // each point at ITS OWN frequency on the current axis x = PlotLeft() + PlotWidth()*log10(f/freq_low)/decades
 // of `geometry` (rounded as the traces round), with the current scales; points outside freq_low..freq_low*10^decades
-// lift the pen (the next inside point starts a new piece), as do NaN samples; values clamp to the plot
-// edges as in trace_drawing.cpp. The background is the one `scales` holds.
+// lift the pen (the next inside point starts a new piece), as do NaN samples and, in a phase, a wrap
+// between two samples (PhaseWraps, as the live phase); values clamp to the plot edges as in
+// trace_drawing.cpp. The background is the one `scales` holds.
 // The shown extra curves the reference holds values for follow, solid, 2 pixels wide, in their own
 // colours (ExtraCurveColor, Max SPL in its own colour throughout) blended the same way.
 void DrawReference(Canvas& canvas, const GraphScales& scales, const ReferenceCurves& ref, std::int32_t freq_low,

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/graph/extra_traces.h"
+#include "core/graph/phase_wrap.h"
 #include "core/graph/trace_drawing.h"
 #include "core/model/curve_quantity.h"
 #include "core/text/significant_text.h"
@@ -34,7 +35,8 @@ bool Holds(const SpreadSamples& s) {
 }
 
 // The band from p5 to p95 as polygons: along p95, then back along p5. A
-// point without both ends, or a phase whose nominal wraps, ends a piece.
+// point without both ends, or a phase whose nominal or either edge wraps,
+// ends a piece; a 95th percentile that wrapped alone is drawn a turn up.
 void ShadeBand(Canvas& canvas, std::int32_t shift, std::int32_t span, const SpreadSamples& s, bool wraps,
                Color color, double opacity, const GraphGeometry& geometry) {
     if (!Holds(s)) return;
@@ -47,11 +49,23 @@ void ShadeBand(Canvas& canvas, std::int32_t shift, std::int32_t span, const Spre
         upper.clear();
         lower.clear();
     };
+    double previous_high = 0.0;
     for (std::size_t i = 0; i < kSweepPoints; ++i) {
-        if (wraps && i > 0 && std::fabs(s.nominal[i] - s.nominal[i - 1]) > 180.0) finish();
+        // The 95th percentile never lies below the 5th: below it, it has
+        // wrapped on its own, and a turn up keeps the band its true width.
+        double high = s.p95[i];
+        if (wraps && high < s.p5[i]) high += 360.0;
+        // A polygon across a wrap of the nominal or of either edge would
+        // span the plot's height.
+        if (wraps && i > 0 &&
+            (PhaseWraps(s.nominal[i - 1], s.nominal[i]) || PhaseWraps(s.p5[i - 1], s.p5[i]) ||
+             PhaseWraps(previous_high, high))) {
+            finish();
+        }
+        previous_high = high;
         CanvasPoint hi, lo;
         const auto at = static_cast<std::int64_t>(i);
-        if (!TracePoint(shift, span, kLastIndex, at, s.p95[i], hi.x, hi.y, geometry) ||
+        if (!TracePoint(shift, span, kLastIndex, at, high, hi.x, hi.y, geometry) ||
             !TracePoint(shift, span, kLastIndex, at, s.p5[i], lo.x, lo.y, geometry)) {
             finish();
             continue;

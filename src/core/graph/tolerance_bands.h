@@ -49,8 +49,8 @@ inline constexpr double kExtremeDimming = 0.35;
 
 // The curves of `bands` that are shown (`show`, `extras`; an extra curve in
 // its own colour, ExtraCurveColor): every band shaded first, a piece at a
-// time (a NaN, or in a phase a wrap of the nominal by more than 180°, ends a
-// piece); then min and max, 1 pixel wide, moved kExtremeDimming of the way
+// time (a NaN, or in a phase a wrap of the nominal, of p5 or of p95 by more
+// than 180°, ends a piece); then min and max, 1 pixel wide, moved kExtremeDimming of the way
 // toward the background, amplitude solid and phase dashed as
 // the live traces are drawn (DispAmplitudeTrace, DispPhaseTrace); then the
 // nominals the same way, an extra curve's 2 pixels wide; all on the plot of

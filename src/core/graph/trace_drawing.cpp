@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/graph/phase_wrap.h"
 #include "core/graph/rounding.h"
 
 namespace korvanel {
@@ -76,7 +77,7 @@ void DrawTrace(Canvas& canvas, std::int32_t shift, std::int32_t span, std::int32
             pen_down = false;
             continue;
         }
-        if (pen_down) {
+        if (pen_down && !(dashed && PhaseWraps(trace[i - 1], trace[i]))) {
             canvas.LineTo(column.X(), rows[i]);
         } else {
             canvas.MoveTo(column.X(), rows[i]);

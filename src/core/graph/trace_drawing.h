@@ -28,7 +28,9 @@ void DispAmplitudeTrace(Canvas& canvas, const GraphScales& scales, std::int32_t 
 // Dashed, against the phase scale (right labels): the pen toggles between
 // clear and solid at every tenth sample, starting clear, so the segment that
 // ends at sample i shows exactly when i / 10 is odd. Leaves the pen style as
-// the last toggle set it.
+// the last toggle set it. Where the phase wraps between two samples
+// (PhaseWraps in core/graph/phase_wrap.h) the pen moves to the next one
+// instead of drawing the jump.
 void DispPhaseTrace(Canvas& canvas, const GraphScales& scales, std::int32_t last_index, Color color,
                     std::span<const double> trace, GraphGeometry geometry = {});
 
