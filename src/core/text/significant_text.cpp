@@ -7,7 +7,11 @@
 
 namespace korvanel {
 
-std::string FormatSignificant(double value, int digits, bool keep_zeros) {
+namespace {
+
+enum class Notation { Auto, Plain, Scientific };
+
+std::string Format(double value, int digits, bool keep_zeros, Notation notation) {
     if (std::isnan(value)) return "Nan";
     if (std::isinf(value)) return value > 0 ? "+Inf" : "-Inf";
     digits = std::clamp(digits, 1, 17);
@@ -28,7 +32,9 @@ std::string FormatSignificant(double value, int digits, bool keep_zeros) {
     if (zero) exponent = 0;
 
     std::string text = std::signbit(value) && !zero ? "-" : "";
-    if (!zero && (exponent < -4 || exponent >= 15)) {
+    const bool scientific = notation == Notation::Scientific ||
+                            (notation == Notation::Auto && (exponent < -4 || exponent >= 15));
+    if (!zero && scientific) {
         std::string m = mantissa.substr(0, 1);
         std::string frac = mantissa.substr(1);
         if (!keep_zeros) frac.erase(frac.find_last_not_of('0') + 1);
@@ -54,6 +60,23 @@ std::string FormatSignificant(double value, int digits, bool keep_zeros) {
     text += whole;
     if (!frac.empty()) text += "." + frac;
     return text;
+}
+
+}  // namespace
+
+std::string FormatSignificant(double value, int digits, bool keep_zeros) {
+    return Format(value, digits, keep_zeros, Notation::Auto);
+}
+
+std::string FormatFieldValue(double value) {
+    if (!std::isfinite(value)) return FormatSignificant(value, kFieldDigits);
+    // Far beyond the field either way: no need to lay out hundreds of zeros.
+    if (value != 0.0 && (std::fabs(value) < 1e-12 || std::fabs(value) >= 1e12)) {
+        return Format(value, kFieldDigits, false, Notation::Scientific);
+    }
+    std::string plain = Format(value, kFieldDigits, false, Notation::Plain);
+    if (plain.size() <= kFieldChars) return plain;
+    return Format(value, kFieldDigits, false, Notation::Scientific);
 }
 
 }  // namespace korvanel

@@ -3,6 +3,7 @@
 #include <limits>
 #include <string>
 
+#include "core/text/number_text.h"
 #include "core/text/significant_text.h"
 
 namespace korvanel {
@@ -48,6 +49,42 @@ TEST(SignificantTextTest, RoundsAndLaysOut) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FormatSignificant(c.value, c.digits, c.keep_zeros), c.text) << c.value << " " << c.digits;
+    }
+}
+
+// What the program types into a field: six digits at most, plain while that
+// fits the field, and read back by the field as the value shown.
+TEST(SignificantTextTest, FieldValuesAreShortEnoughToShowWhole) {
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {
+        {0.800000001, "0.8"},
+        {10.8487055, "10.8487"},
+        {123456789, "123457000"},       // nine characters still fit
+        {1234567890, "1.23457e+09"},
+        {0.000123456789, "1.23457e-04"}, // "0.000123457" would not fit
+        {0.00015, "0.00015"},            // plain where it fits, below FormatSignificant's plain range
+        {1.5e-7, "1.5e-07"},
+        {-0.123456789, "-0.123457"},
+        {-4.99999999, "-5"},
+        {9.9999999, "10"},               // rounding carries into the next decade
+        {999999.7, "1000000"},           // and so does this one
+        {-999999.4, "-999999"},
+        {4.7e-6 * 1e6, "4.7"},           // a unit conversion's last bits are not shown
+        {0.0, "0"},
+        {-0.0, "0"},
+        {3e300, "3e+300"},
+        {kInf, "+Inf"},
+        {-kInf, "-Inf"},
+    };
+    for (const auto& c : cases) {
+        const std::string text = FormatFieldValue(c.value);
+        EXPECT_EQ(text, c.text) << c.value;
+        EXPECT_LE(text.size(), 11u) << c.value;
+        // The field reads the text as a value that shows as the same text again.
+        EXPECT_EQ(FormatFieldValue(ParseEditValue(text)), text) << c.value;
     }
 }
 

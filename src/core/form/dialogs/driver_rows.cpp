@@ -114,4 +114,13 @@ std::vector<std::pair<InputField, std::string>> DriverFieldTexts(const Driver& d
     return texts;
 }
 
+std::vector<std::pair<InputField, std::string>> DriverShownTexts(const Driver& d) {
+    std::vector<std::pair<InputField, std::string>> texts;
+    texts.emplace_back(InputField::Bl, FormatFieldValue(Shown(InputField::Bl, d.Bl)));
+    for (InputField f : kDriverFields) {
+        if (f != InputField::Bl) texts.emplace_back(f, FormatFieldValue(Shown(f, DriverValue(d, f))));
+    }
+    return texts;
+}
+
 }  // namespace korvanel

@@ -55,4 +55,10 @@ std::string ExactFieldText(InputField f, double value);
 // Rms, which the later writes then replace.
 std::vector<std::pair<InputField, std::string>> DriverFieldTexts(const Driver& d);
 
+// The same seven texts as the Drivers dialog's "Use" types them: each value
+// in its field's display unit as the field shows it whole (FormatFieldValue,
+// six digits), so a driver worked out from a data sheet reads "10.8487" and
+// not "10.8487055"; the design then computes with what its fields show.
+std::vector<std::pair<InputField, std::string>> DriverShownTexts(const Driver& d);
+
 }  // namespace korvanel

@@ -94,7 +94,7 @@ bool DriversSession::Use(std::string& error) {
     limits[Limit::Pe] = d->Pe;
     const Driver driver = *d;
     if (!(limits == design_.DesignLimits())) design_.SetLimits(limits);
-    design_.TypeValuesAndRecalculate(DriverFieldTexts(driver));
+    design_.TypeValuesAndRecalculate(DriverShownTexts(driver));
     return true;
 }
 

@@ -104,20 +104,24 @@ FitOutcome FitSession::Fit(const FitRequest& request) {
             return outcome;
         }
         if (request.second != FitSecond::None) r = second.driver;
-        outcome.report = request.second != FitSecond::None ? FitReport(second) : FitReport(r);
-        fields_ = FittedFieldTexts(r);
-        model = [r](double f) { return FreeAirImpedance(r, f); };
-        fitted_driver_ = FittedDriver(r, design.Sd);
+        outcome.report =
+            request.second != FitSecond::None ? FitReport(second, FitDigits::Dialog) : FitReport(r, FitDigits::Dialog);
+        fields_ = FittedFieldTexts(r, FitDigits::Dialog);
+        // The preview and a saved driver are the design as Apply types it.
+        const FreeAirResult typed = AsTypedInDialog(r);
+        model = [typed](double f) { return FreeAirImpedance(typed, f); };
+        fitted_driver_ = FittedDriver(typed, design.Sd);
     } else {
         BoxResult r{};
         if (!FitInBox(data, band, design, r, outcome.error)) {
             preview_(nullptr);
             return outcome;
         }
-        outcome.report = FitReport(r);
-        fields_ = FittedFieldTexts(r);
+        outcome.report = FitReport(r, FitDigits::Dialog);
+        fields_ = FittedFieldTexts(r, FitDigits::Dialog);
         const ParameterSet driver = design;
-        model = [driver, r](double f) { return BoxImpedance(driver, r, f); };
+        const BoxResult typed = AsTypedInDialog(r);
+        model = [driver, typed](double f) { return BoxImpedance(driver, typed, f); };
     }
     preview_curve_ = Measurement{};
     preview_curve_.kind = MeasurementKind::Impedance;

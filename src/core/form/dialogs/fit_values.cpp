@@ -3,71 +3,97 @@
 #include <string_view>
 
 #include "core/form/common/result_table.h"
+#include "core/text/number_text.h"
 #include "core/text/significant_text.h"
 
 namespace korvanel {
 
 namespace {
 
-// Fields show what the report shows: nine digits are far finer than any
-// measurement, and a field reads "5.5" rather than "5.4999999999826308".
-constexpr int kTypedDigits = 9;
-constexpr int kReportDigits = 9;
+constexpr int kFullDigits = 9;
+constexpr int kDialogDigits = 4;
 
-std::pair<InputField, std::string> Typed(InputField f, double stored) {
-    return {f, FormatSignificant(Info(f).conversion.ToShown(stored), kTypedDigits)};
+std::pair<InputField, std::string> Typed(InputField f, double stored, FitDigits digits) {
+    const double shown = Info(f).conversion.ToShown(stored);
+    return {f, digits == FitDigits::Full ? FormatSignificant(shown, kFullDigits) : FormatFieldValue(shown)};
 }
 
-FitReportLine Line(std::string_view name, double value, std::string_view unit) {
-    return {std::string(name), FormatSignificant(value, kReportDigits), std::string(unit)};
+// What field f holds once the dialog has typed `stored` into it.
+double TypedInDialog(InputField f, double stored) {
+    const UnitConversion& c = Info(f).conversion;
+    return c.ToStored(ParseEditValue(Typed(f, stored, FitDigits::Dialog).second));
+}
+
+FitReportLine Line(std::string_view name, double value, std::string_view unit, FitDigits digits) {
+    return {std::string(name), FormatSignificant(value, digits == FitDigits::Full ? kFullDigits : kDialogDigits),
+            std::string(unit)};
 }
 
 // A fitted value in its field's display unit.
-FitReportLine FieldLine(InputField f, double stored) {
+FitReportLine FieldLine(InputField f, double stored, FitDigits digits) {
     const InputFieldInfo& info = Info(f);
-    return Line(info.name, info.conversion.ToShown(stored), info.unit);
+    return Line(info.name, info.conversion.ToShown(stored), info.unit, digits);
 }
 
 }  // namespace
 
-std::vector<std::pair<InputField, std::string>> FittedFieldTexts(const FreeAirResult& r) {
-    return {Typed(InputField::Bl, r.Bl),   Typed(InputField::Re, r.Re),   Typed(InputField::Le, r.Le),
-            Typed(InputField::Cms, r.Cms), Typed(InputField::Mms, r.Mms), Typed(InputField::Rms, r.Rms)};
+std::vector<std::pair<InputField, std::string>> FittedFieldTexts(const FreeAirResult& r, FitDigits digits) {
+    return {Typed(InputField::Bl, r.Bl, digits),   Typed(InputField::Re, r.Re, digits),
+            Typed(InputField::Le, r.Le, digits),   Typed(InputField::Cms, r.Cms, digits),
+            Typed(InputField::Mms, r.Mms, digits), Typed(InputField::Rms, r.Rms, digits)};
 }
 
-std::vector<std::pair<InputField, std::string>> FittedFieldTexts(const BoxResult& r) {
-    return {Typed(InputField::Vbx, r.Vbx), Typed(InputField::Rbx, r.Rbx)};
+std::vector<std::pair<InputField, std::string>> FittedFieldTexts(const BoxResult& r, FitDigits digits) {
+    return {Typed(InputField::Vbx, r.Vbx, digits), Typed(InputField::Rbx, r.Rbx, digits)};
 }
 
-std::vector<FitReportLine> FitReport(const FreeAirResult& r) {
+FreeAirResult AsTypedInDialog(const FreeAirResult& r) {
+    FreeAirResult t = r;
+    t.Re = TypedInDialog(InputField::Re, r.Re);
+    t.Le = TypedInDialog(InputField::Le, r.Le);
+    t.Cms = TypedInDialog(InputField::Cms, r.Cms);
+    t.Mms = TypedInDialog(InputField::Mms, r.Mms);
+    t.Rms = TypedInDialog(InputField::Rms, r.Rms);
+    t.Bl = TypedInDialog(InputField::Bl, r.Bl);
+    return t;
+}
+
+BoxResult AsTypedInDialog(const BoxResult& r) {
+    BoxResult t = r;
+    t.Vbx = TypedInDialog(InputField::Vbx, r.Vbx);
+    t.Rbx = TypedInDialog(InputField::Rbx, r.Rbx);
+    return t;
+}
+
+std::vector<FitReportLine> FitReport(const FreeAirResult& r, FitDigits digits) {
     // Vas is a volume like the box's, shown in its unit.
     const InputFieldInfo& volume = Info(InputField::Vbx);
-    return {FieldLine(InputField::Re, r.Re),
-            FieldLine(InputField::Le, r.Le),
-            FieldLine(InputField::Cms, r.Cms),
-            FieldLine(InputField::Mms, r.Mms),
-            FieldLine(InputField::Rms, r.Rms),
-            FieldLine(InputField::Bl, r.Bl),
-            Line("fs", r.fs, "Hz"),
-            Line("Qms", r.Qms, ""),
-            Line("Qes", r.Qes, ""),
-            Line("Qts", r.Qts, ""),
-            Line("Vas", volume.conversion.ToShown(r.Vas), volume.unit),
-            Line("error", r.error_percent, "%")};
+    return {FieldLine(InputField::Re, r.Re, digits),
+            FieldLine(InputField::Le, r.Le, digits),
+            FieldLine(InputField::Cms, r.Cms, digits),
+            FieldLine(InputField::Mms, r.Mms, digits),
+            FieldLine(InputField::Rms, r.Rms, digits),
+            FieldLine(InputField::Bl, r.Bl, digits),
+            Line("fs", r.fs, "Hz", digits),
+            Line("Qms", r.Qms, "", digits),
+            Line("Qes", r.Qes, "", digits),
+            Line("Qts", r.Qts, "", digits),
+            Line("Vas", volume.conversion.ToShown(r.Vas), volume.unit, digits),
+            Line("error", r.error_percent, "%", digits)};
 }
 
-std::vector<FitReportLine> FitReport(const BoxResult& r) {
-    return {FieldLine(InputField::Vbx, r.Vbx), FieldLine(InputField::Rbx, r.Rbx), Line("fc", r.fc, "Hz"),
-            Line("Qtc", r.Qtc, ""), Line("error", r.error_percent, "%")};
+std::vector<FitReportLine> FitReport(const BoxResult& r, FitDigits digits) {
+    return {FieldLine(InputField::Vbx, r.Vbx, digits), FieldLine(InputField::Rbx, r.Rbx, digits),
+            Line("fc", r.fc, "Hz", digits), Line("Qtc", r.Qtc, "", digits), Line("error", r.error_percent, "%", digits)};
 }
 
-std::vector<FitReportLine> FitReport(const SecondFitResult& r) {
-    std::vector<FitReportLine> lines = FitReport(r.driver);
+std::vector<FitReportLine> FitReport(const SecondFitResult& r, FitDigits digits) {
+    std::vector<FitReportLine> lines = FitReport(r.driver, digits);
     if (r.has_spread) {
         const InputFieldInfo& bl = Info(InputField::Bl);
-        lines.push_back(Line("Bl_min", bl.conversion.ToShown(r.bl_min), bl.unit));
-        lines.push_back(Line("Bl_max", bl.conversion.ToShown(r.bl_max), bl.unit));
-        lines.push_back(Line("spread", r.bl_spread_percent, "%"));
+        lines.push_back(Line("Bl_min", bl.conversion.ToShown(r.bl_min), bl.unit, digits));
+        lines.push_back(Line("Bl_max", bl.conversion.ToShown(r.bl_max), bl.unit, digits));
+        lines.push_back(Line("spread", r.bl_spread_percent, "%", digits));
     }
     return lines;
 }

@@ -147,11 +147,33 @@ TEST_F(DriversFixture, UseTypesTheDriverAndItsLimitsKeepingTheOthers) {
     EXPECT_TRUE(design.typed.empty());
     s.Select("W");
     ASSERT_TRUE(s.Use(error)) << error;
-    EXPECT_EQ(design.typed, DriverFieldTexts(d));
+    EXPECT_EQ(design.typed, DriverShownTexts(d));
     EXPECT_EQ(design.limits[Limit::Xmax], 6.5);
     EXPECT_EQ(design.limits[Limit::Pe], 0);  // the driver's is not known
     EXPECT_EQ(design.limits[Limit::Vamp], 40);
     EXPECT_EQ(design.recalculations, 2);
+}
+
+// A driver worked out from a data sheet holds values of many digits; "Use"
+// types each as its field shows it whole, Bl first.
+TEST_F(DriversFixture, UseTypesValuesTheFieldsShowWhole) {
+    Driver d = Woofer("Sheet", "", 1.08487055e-3, 0.0234567891);
+    d.Sd = 0.0123456789;      // m², shown in cm²
+    d.Bl = 9.9999999;         // rounds into the next decade
+    d.Re = 5.800000001;
+    d.Le = 0.000123456789e-3; // mH: too small to show plainly
+    d.Rms = 1.5;
+    Store(d);
+    DriversSession s(library, design);
+    s.Select("Sheet");
+    std::string error;
+    ASSERT_TRUE(s.Use(error)) << error;
+    const std::vector<std::pair<InputField, std::string>> expected{
+        {InputField::Bl, "10"},        {InputField::Sd, "123.457"},  {InputField::Re, "5.8"},
+        {InputField::Le, "1.23457e-04"}, {InputField::Cms, "1.08487"}, {InputField::Mms, "23.4568"},
+        {InputField::Rms, "1.5"},
+    };
+    EXPECT_EQ(design.typed, expected);
 }
 
 TEST_F(DriversFixture, SaveCurrentAsStoresTheFieldsAndAsksBeforeReplacing) {

@@ -8,6 +8,7 @@
 
 #include "core/form/dialogs/fit_session.h"
 #include "core/text/number_text.h"
+#include "core/text/significant_text.h"
 #include "../recording_design.h"
 #include "support/temp_dir.h"
 
@@ -75,6 +76,45 @@ TEST_F(FitSessionTest, AFitPreviewsTheModelAndApplyTypesItsValues) {
     }
     session.Apply();  // nothing left to apply
     EXPECT_EQ(design.recalculations, 1);
+}
+
+// What Apply types is what the fields show whole, and the preview is the
+// model of exactly those values, not of the fit's own.
+TEST_F(FitSessionTest, ApplyTypesWhatTheFieldsShowAndThePreviewIsOfIt) {
+    // A measurement whose fit has many digits: Re 5.83456789, Cmms 0.41234567 mF.
+    Measurement m = MeasuredDriver(0.41234567e-3);
+    for (std::size_t i = 0; i < m.freq.size(); ++i) {
+        const std::complex<double> z = std::polar(m.value[i], m.phase[i] * std::numbers::pi / 180.0) - 6.0 + 5.83456789;
+        m.value[i] = std::abs(z);
+        m.phase[i] = std::arg(z) * 180.0 / std::numbers::pi;
+    }
+    FitSession s(m, design, [this](const Measurement* p) { previews.push_back(p); });
+    const FitOutcome outcome = s.Fit(FitRequest{});
+    ASSERT_TRUE(outcome.ok) << outcome.error;
+    EXPECT_EQ(outcome.report.front(), (FitReportLine{"Re", "5.835", "Ohm"}));
+    ASSERT_NE(previews.back(), nullptr);
+    const Measurement preview = *previews.back();
+    s.Apply();
+    FreeAirResult typed{};
+    ASSERT_EQ(design.typed.size(), 6u);
+    for (const auto& [field, text] : design.typed) {
+        EXPECT_EQ(FormatFieldValue(ParseEditValue(text)), text) << text;
+        EXPECT_LE(text.size(), 9u) << text;
+        const double v = Info(field).conversion.ToStored(ParseEditValue(text));
+        switch (field) {
+            case InputField::Re: typed.Re = v; break;
+            case InputField::Le: typed.Le = v; break;
+            case InputField::Cms: typed.Cms = v; break;
+            case InputField::Mms: typed.Mms = v; break;
+            case InputField::Rms: typed.Rms = v; break;
+            case InputField::Bl: typed.Bl = v; break;
+            default: ADD_FAILURE() << Info(field).name;
+        }
+    }
+    EXPECT_EQ(design.typed.front().second, "10");  // Bl kept
+    for (std::size_t i = 0; i < preview.freq.size(); i += 13) {
+        EXPECT_EQ(preview.value[i], std::abs(FreeAirImpedance(typed, preview.freq[i]))) << preview.freq[i];
+    }
 }
 
 TEST_F(FitSessionTest, RefusalsAndCancelChangeNothing) {

@@ -80,6 +80,58 @@ TEST(FitValuesTest, FieldTextsReadBackAndTypeTheResult) {
     EXPECT_EQ(q.Rrms, q.Bl * q.Bl / q.Rms);
 }
 
+// The fit dialog reports four digits and types each field as the field
+// shows it whole; what the fields then read is the result it previews.
+TEST(FitValuesTest, DialogReportsFourDigitsAndTypesWhatTheFieldsShow) {
+    EXPECT_EQ(FitReport(kFreeAir, FitDigits::Dialog), (std::vector<FitReportLine>{{"Re", "5.8", "Ohm"},
+                                                                                   {"Le", "0.5123", "mH"},
+                                                                                   {"Cms", "1.1", "mm/N"},
+                                                                                   {"Mms", "25.12", "g"},
+                                                                                   {"Rms", "1.2", "kg/s"},
+                                                                                   {"Bl", "7.5", "N/A"},
+                                                                                   {"fs", "30.12", "Hz"},
+                                                                                   {"Qms", "4.5", ""},
+                                                                                   {"Qes", "0.4", ""},
+                                                                                   {"Qts", "0.3673", ""},
+                                                                                   {"Vas", "38.51", "dm3"},
+                                                                                   {"error", "0.123", "%"}}));
+    EXPECT_EQ(FitReport(kBox, FitDigits::Dialog), (std::vector<FitReportLine>{{"Vbx", "20.1", "dm3"},
+                                                                               {"Rbx", "0.8", "kg/s"},
+                                                                               {"fc", "45", "Hz"},
+                                                                               {"Qtc", "0.7071", ""},
+                                                                               {"error", "1.5e-07", "%"}}));
+    const SecondFitResult second{kFreeAir, true, 7.4123456789, 7.6, 2.4987654321};
+    const std::vector<FitReportLine> lines = FitReport(second, FitDigits::Dialog);
+    ASSERT_EQ(lines.size(), 15u);
+    EXPECT_EQ(lines[12], (FitReportLine{"Bl_min", "7.412", "N/A"}));
+    EXPECT_EQ(lines[14], (FitReportLine{"spread", "2.499", "%"}));
+
+    EXPECT_EQ(FittedFieldTexts(kFreeAir, FitDigits::Dialog),
+              (Texts{{InputField::Bl, "7.5"}, {InputField::Re, "5.8"}, {InputField::Le, "0.512346"},
+                     {InputField::Cms, "1.1"}, {InputField::Mms, "25.1235"}, {InputField::Rms, "1.2"}}));
+    EXPECT_EQ(FittedFieldTexts(kBox, FitDigits::Dialog), (Texts{{InputField::Vbx, "20.1"}, {InputField::Rbx, "0.8"}}));
+
+    // Typed into a form, the texts give exactly the values AsTypedInDialog previews.
+    ParameterForm form;
+    MemoryInputFields fields(form);
+    form.WriteDefaults(fields);
+    for (const auto& [f, text] : FittedFieldTexts(kFreeAir, FitDigits::Dialog)) fields.WriteText(f, text);
+    for (const auto& [f, text] : FittedFieldTexts(kBox, FitDigits::Dialog)) fields.WriteText(f, text);
+    const FreeAirResult typed = AsTypedInDialog(kFreeAir);
+    const BoxResult box = AsTypedInDialog(kBox);
+    const ParameterSet& q = form.Params();
+    EXPECT_EQ(q.Re, typed.Re);
+    EXPECT_EQ(q.Le, typed.Le);
+    EXPECT_EQ(q.Cms, typed.Cms);
+    EXPECT_EQ(q.Mms, typed.Mms);
+    EXPECT_EQ(q.Rms, typed.Rms);
+    EXPECT_EQ(q.Bl, typed.Bl);
+    EXPECT_EQ(q.Vbx, box.Vbx);
+    EXPECT_EQ(q.Rbx, box.Rbx);
+    EXPECT_NE(typed.Mms, kFreeAir.Mms);  // 25.1235 g, not 25.1234567891
+    EXPECT_EQ(typed.fs, kFreeAir.fs);    // what is not typed stays
+}
+
 TEST(FitValuesTest, ImpedanceDataTakesThePhaseOnlyWhenKnown) {
     Measurement m;
     m.kind = MeasurementKind::Impedance;
