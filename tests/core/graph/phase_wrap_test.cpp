@@ -106,7 +106,8 @@ TEST(PhaseWrap, LiveReferenceAndFamilyPhasesAreSplitAtTheirWraps) {
     ASSERT_GT(half_turn, 200);
     // The fixture's phase does jump that far: drawn as one piece it would.
     int jumps = 0;
-    for (std::size_t i = 1; i < kSweepPoints; ++i) jumps += PhaseWraps(p.live->Phase(Curve::Spl)[i - 1], p.live->Phase(Curve::Spl)[i]);
+    const Samples& phase = p.live->Phase(Curve::Spl);
+    for (std::size_t i = 1; i < kSweepPoints; ++i) jumps += PhaseWraps(phase[i - 1], phase[i]);
     ASSERT_GE(jumps, 8);
 
     DispPhaseTrace(p.canvas, p.scales, 1000, kWhite, p.live->Phase(Curve::Spl));

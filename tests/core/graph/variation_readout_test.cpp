@@ -119,9 +119,10 @@ TEST(VariationReadout, SpreadOfThreeCurvesAddsNoLine) {
     const std::string band = "; p5\xE2\x80\x93p95 ";
     const std::string dots = std::string(" ") + kDots + " ";
     const std::string phases = ", -3" + dots + "3" + kDegree;
-    EXPECT_EQ(lines[1].text, std::string("Z Spkr in Air: 10 Ohm, 0") + kDegree + band + "9.5" + dots + "10.5 Ohm" + phases);
-    EXPECT_EQ(lines[3].text, std::string("Speaker X: 2 mm, 0") + kDegree + band + "1.8" + dots + "2.2 mm" + phases);
-    EXPECT_EQ(lines[5].text, std::string("Spl Spkr+box: 88 dB, 0") + kDegree + band + "87.25" + dots + "88.75 dB" + phases);
+    const std::string zero = std::string(" 0") + kDegree;
+    EXPECT_EQ(lines[1].text, "Z Spkr in Air: 10 Ohm," + zero + band + "9.5" + dots + "10.5 Ohm" + phases);
+    EXPECT_EQ(lines[3].text, "Speaker X: 2 mm," + zero + band + "1.8" + dots + "2.2 mm" + phases);
+    EXPECT_EQ(lines[5].text, "Spl Spkr+box: 88 dB," + zero + band + "87.25" + dots + "88.75 dB" + phases);
     EXPECT_EQ(Texts(lines)[8], "woofer.frd: 9 dB");
 }
 

@@ -84,7 +84,8 @@ std::vector<FitReportLine> FitReport(const FreeAirResult& r, FitDigits digits) {
 
 std::vector<FitReportLine> FitReport(const BoxResult& r, FitDigits digits) {
     return {FieldLine(InputField::Vbx, r.Vbx, digits), FieldLine(InputField::Rbx, r.Rbx, digits),
-            Line("fc", r.fc, "Hz", digits), Line("Qtc", r.Qtc, "", digits), Line("error", r.error_percent, "%", digits)};
+            Line("fc", r.fc, "Hz", digits), Line("Qtc", r.Qtc, "", digits),
+            Line("error", r.error_percent, "%", digits)};
 }
 
 std::vector<FitReportLine> FitReport(const SecondFitResult& r, FitDigits digits) {

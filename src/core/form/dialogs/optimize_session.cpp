@@ -6,9 +6,51 @@
 #include "core/form/common/result_table.h"
 #include "core/form/common/typed_number.h"
 #include "core/measure/measurement_file.h"
+#include "core/optimize/band_deviation.h"
+#include "core/text/number_text.h"
 #include "core/text/significant_text.h"
 
 namespace korvanel {
+
+namespace {
+
+// Dialogs show their numbers at four digits.
+constexpr int kTableDigits = 4;
+
+// What field f holds once the preview has typed `stored` into it.
+double AsTyped(InputField f, double stored) {
+    const UnitConversion& c = Info(f).conversion;
+    return c.ToStored(ParseEditValue(FormatFieldValue(c.ToShown(stored))));
+}
+
+// The preview types each value as its field shows it (six digits), which is
+// not the exact value where the series is exact: the result and its
+// deviations are made those of the design as typed, so the table's "after"
+// is what the graph then shows.
+void TakeTypedValues(const OptimizeRequest& request, OptimizeResult& result) {
+    bool changed = false, gyrator = false;
+    for (auto& [field, value] : result.rounded) {
+        const double typed = AsTyped(field, value);
+        if (typed == value) continue;
+        value = typed;
+        result.design.Input(field) = typed;
+        changed = true;
+        gyrator = gyrator || field == InputField::Rgy1 || field == InputField::Rgy2 || field == InputField::Cgy;
+    }
+    if (!changed) return;
+    if (gyrator) result.design.Lgy = result.design.Rgy1 * result.design.Cgy * result.design.Rgy2;
+    OptimizeTarget target = request.target;
+    if (target.level_held) {
+        // The level the start design plays at, as the run held it.
+        target.level_held = false;
+        target.level_fixed = true;
+        target.level = result.start.level;
+    }
+    result.result = DeviationOf(result.design, request.settings, target, request.band_low, request.band_high,
+                                request.limits);
+}
+
+}  // namespace
 
 const std::vector<InputField>& CompensatorComponents() {
     static const std::vector<InputField> c{InputField::Rco1, InputField::Rco2, InputField::Cco1,
@@ -26,8 +68,8 @@ OptimizeChoices DefaultOptimizeChoices(const DesignEditor& design) {
     c.fc = FormatSignificant(0.7 * BoxCutoff(design.Design()), 4);
     c.q = "0.707";
     const SweepSettings& s = design.Settings();
-    c.band_low = FormatSignificant(s.freq_low, 9);
-    c.band_high = FormatSignificant(s.freq_low * std::pow(10.0, s.decade_count), 9);
+    c.band_low = FormatFieldValue(s.freq_low);
+    c.band_high = FormatFieldValue(s.freq_low * std::pow(10.0, s.decade_count));
     c.use_compensator = s.use_compensator || !s.use_low_up;
     c.use_low_up = s.use_low_up;
     if (c.use_compensator) c.free = CompensatorComponents();
@@ -103,6 +145,7 @@ bool OptimizeSession::Start(const OptimizeChoices& c, std::string& error) {
             control.SetProgress(p);
             return !control.CancelRequested();
         });
+        if (ok_) TakeTypedValues(request_, result_);
         return ok_;
     });
     if (!started) error = "Another computation is still running.";
@@ -118,21 +161,19 @@ std::string ResultTable(const OptimizeResult& r) {
         const BoundSide side = k < r.at_bound.size() ? r.at_bound[k] : BoundSide::Inside;
         if (side != BoundSide::Inside) unit += side == BoundSide::Low ? "  at its low bound" : "  at its high bound";
         table += ResultRow(info.name, kNameWidth,
-                           {FormatSignificant(info.conversion.ToShown(r.exact[k].second), 6),
-                            FormatSignificant(info.conversion.ToShown(r.rounded[k].second), 6)},
+                           {FormatSignificant(info.conversion.ToShown(r.exact[k].second), kTableDigits),
+                            FormatSignificant(info.conversion.ToShown(r.rounded[k].second), kTableDigits)},
                            unit);
     }
     table += ResultRow("", kNameWidth, {"before", "after"}, "");
-    table += ResultRow("max_dev", kNameWidth,
-                       {FormatSignificant(r.start.max_dev, 4), FormatSignificant(r.result.max_dev, 4)}, "dB");
-    table += ResultRow("rms_dev", kNameWidth,
-                       {FormatSignificant(r.start.rms_dev, 4), FormatSignificant(r.result.rms_dev, 4)}, "dB");
-    table += ResultRow("level", kNameWidth,
-                       {FormatSignificant(r.start.level, 4), FormatSignificant(r.result.level, 4)}, "dB");
-    if (r.limited) {
-        table += ResultRow("max_level", kNameWidth,
-                           {FormatSignificant(r.start.max_level, 4), FormatSignificant(r.result.max_level, 4)}, "dB");
-    }
+    const auto row = [&table](std::string_view name, double before, double after) {
+        table += ResultRow(name, kNameWidth,
+                           {FormatSignificant(before, kTableDigits), FormatSignificant(after, kTableDigits)}, "dB");
+    };
+    row("max_dev", r.start.max_dev, r.result.max_dev);
+    row("rms_dev", r.start.rms_dev, r.result.rms_dev);
+    row("level", r.start.level, r.result.level);
+    if (r.limited) row("max_level", r.start.max_level, r.result.max_level);
     table.pop_back();
     return table;
 }
@@ -150,7 +191,7 @@ bool OptimizeSession::Finish(std::string& table, std::string& error) {
     std::vector<std::pair<InputField, std::string>> typed;
     for (const auto& [field, value] : result_.rounded) {
         saved_texts_.emplace_back(field, design_.FieldText(field));
-        typed.emplace_back(field, FormatSignificant(Info(field).conversion.ToShown(value), 9));
+        typed.emplace_back(field, FormatFieldValue(Info(field).conversion.ToShown(value)));
     }
     const SweepSettings& now = design_.Settings();
     saved_compensator_ = now.use_compensator;

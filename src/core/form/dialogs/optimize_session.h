@@ -38,8 +38,8 @@ const std::vector<InputField>& LowUpComponents();
 // free, E24, the level free, the default bounds.
 OptimizeChoices DefaultOptimizeChoices(const DesignEditor& design);
 
-// The result for the dialog, one line per row, columns aligned: each free
-// component's exact and rounded value in its field's unit (and "at its low
+// The result for the dialog, one line per row, columns aligned, numbers at
+// four digits: each free component's exact and rounded value in its field's unit (and "at its low
 // bound" or "at its high bound" after the unit where one holds it), then max_dev,
 // rms_dev, level and (with a limit set) max_level before and after, in dB.
 std::string ResultTable(const OptimizeResult& result);
@@ -68,7 +68,9 @@ public:
     // After the run has ended (Running false): joins it and returns the
     // result as a table (ResultTable), or false with the message. A result
     // is previewed: the current design held as reference, the result typed
-    // into the fields.
+    // into the fields as they show it whole (FormatFieldValue); Result()'s
+    // rounded values, design and "after" deviations are those of the design
+    // as typed.
     bool Finish(std::string& table, std::string& error);
     const OptimizeResult& Result() const { return result_; }
     // Keeps the previewed result.

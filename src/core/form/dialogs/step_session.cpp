@@ -47,11 +47,11 @@ StepChoices StepSession::ChoicesFor(const std::string& value) const {
     const double now = CurrentValue(target, design_);
     c.log = now > 0;
     if (now > 0) {
-        c.from = FormatSignificant(now * 0.5, 6);
-        c.to = FormatSignificant(now * 2.0, 6);
+        c.from = FormatFieldValue(now * 0.5);
+        c.to = FormatFieldValue(now * 2.0);
     } else if (now < 0) {
-        c.from = FormatSignificant(now * 2.0, 6);
-        c.to = FormatSignificant(now * 0.5, 6);
+        c.from = FormatFieldValue(now * 2.0);
+        c.to = FormatFieldValue(now * 0.5);
     } else {
         c.from = std::string("0");
         c.to = std::string("1");

@@ -32,8 +32,8 @@ ToleranceChoices DefaultToleranceChoices(const DesignEditor& design) {
     c.samples = "1000";
     c.seed = FormatInt(static_cast<std::int64_t>(kDefaultToleranceSeed), 0);
     c.yield_db = std::string("1");
-    c.band_low = FormatSignificant(design.Settings().freq_low, 9);
-    c.band_high = FormatSignificant(RangeHigh(design.Settings()), 9);
+    c.band_low = FormatFieldValue(design.Settings().freq_low);
+    c.band_high = FormatFieldValue(RangeHigh(design.Settings()));
     return c;
 }
 

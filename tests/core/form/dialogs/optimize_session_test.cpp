@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "core/form/dialogs/optimize_session.h"
+#include "core/optimize/band_deviation.h"
 #include "core/text/number_text.h"
+#include "core/text/significant_text.h"
 #include "../form_design.h"
 
 namespace korvanel {
@@ -119,6 +121,47 @@ TEST_F(OptimizeSessionTest, AResultIsPreviewedThenRestoredOrApplied) {
     session.Restore();  // nothing left to restore
     EXPECT_EQ(design.FieldText(InputField::Rco1), report[0].value);
     EXPECT_EQ(restores, 1);
+}
+
+// With exact values the preview types each as its field shows it whole, and
+// the result, its table and its "after" deviations are those of the design
+// as typed, the one the graph then shows; the held level stays the start's.
+TEST_F(OptimizeSessionTest, AnExactResultIsTypedAsTheFieldsShowItAndJudgedSo) {
+    OptimizeChoices c = DefaultOptimizeChoices(design);
+    c.free = {InputField::Rco1, InputField::Cco1, InputField::Rgy1};
+    c.series = ESeries::Exact;
+    c.hold_level = true;
+    std::string error, table;
+    ASSERT_TRUE(session.Start(c, error)) << error;
+    WaitForTheRun();
+    ASSERT_TRUE(session.Finish(table, error)) << error;
+    const OptimizeResult& r = session.Result();
+    ASSERT_EQ(r.rounded.size(), 3u);
+    bool any_cut = false;
+    for (std::size_t k = 0; k < r.rounded.size(); ++k) {
+        const auto& [field, value] = r.rounded[k];
+        const std::string text = design.FieldText(field);
+        EXPECT_EQ(FormatFieldValue(ParseEditValue(text)), text) << text;
+        EXPECT_EQ(value, design.Design().Input(field)) << text;
+        any_cut = any_cut || value != r.exact[k].second;
+    }
+    EXPECT_TRUE(any_cut);  // the exact values have more digits than a field shows
+    EXPECT_EQ(r.design.Lgy, design.Design().Rgy1 * design.Design().Cgy * design.Design().Rgy2);
+    OptimizeTarget target;
+    target.fc = ParseEditValue(c.fc);
+    target.q = ParseEditValue(c.q);
+    target.level_fixed = true;
+    target.level = r.start.level;
+    const Deviation typed = DeviationOf(design.Design(), design.Settings(), target, ParseEditValue(c.band_low),
+                                        ParseEditValue(c.band_high), design.DesignLimits());
+    EXPECT_EQ(r.result.max_dev, typed.max_dev);
+    EXPECT_EQ(r.result.rms_dev, typed.rms_dev);
+    EXPECT_EQ(r.result.level, r.start.level);
+    // The table's values at four digits: Rco1's exact value right-aligned in its column.
+    const std::string exact = FormatSignificant(Info(InputField::Rco1).conversion.ToShown(r.exact[0].second), 4);
+    EXPECT_NE(table.find("\nRco1" + std::string(5 + 14 - exact.size(), ' ') + exact + " "), std::string::npos)
+        << exact << "\n" << table;
+    session.Restore();
 }
 
 // A typed level is the one compared at; the design's limits give the level
