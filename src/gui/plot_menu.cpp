@@ -35,6 +35,9 @@ PlotMenu::PlotMenu(Gtk::Widget& plot, const Glib::RefPtr<Gtk::AccelGroup>& accel
     }
     extras->set_submenu(extras_menu_);
     menu_.append(*extras);
+    menu_.append(*Gtk::manage(new Gtk::SeparatorMenuItem()));
+    as_you_type_ = Gtk::manage(new Gtk::CheckMenuItem("Recalculate as You _Type", true));
+    menu_.append(*as_you_type_);
     gtk_menu_attach_to_widget(menu_.gobj(), plot.gobj(), nullptr);
     menu_.show_all();
 }
@@ -69,6 +72,11 @@ void PlotMenu::Connect(const Commands& c) {
 
 void PlotMenu::ConnectExportNetlist(const std::function<void()>& command) {
     export_netlist_->signal_activate().connect(command);
+}
+
+void PlotMenu::ConnectRecalculateAsYouType(bool on, const std::function<void(bool)>& toggled) {
+    as_you_type_->set_active(on);
+    as_you_type_->signal_toggled().connect([item = as_you_type_, toggled] { toggled(item->get_active()); });
 }
 
 void PlotMenu::SetEnabled(const GraphCommands& c) {

@@ -1,6 +1,7 @@
 #include "core/form/graph/graph_form.h"
 
 #include "core/files/curve_export.h"
+#include "core/graph/graph_notes.h"
 #include "core/graph/log_grid.h"
 #include "core/graph/plot_curves.h"
 #include "core/model/curve_quantity.h"
@@ -58,6 +59,7 @@ GraphWindowFrame GraphForm::DrawPicture(Canvas& canvas, GraphScales& scales) con
         PlotCurves(canvas, scales, *r.curves, r.settings.freq_low, r.settings.decade_count, r.show, r.colors, r.title,
                    reference_.get(), measurements_, extras_, variation_.FamilySteps(), variation_.Bands(), geometry_);
     DrawOverlays(canvas, scales);
+    DrawGraphNotes(canvas, notes_, scales, *r.curves, r.show, scales.WhiteBkgd(), geometry_);
     return frame;
 }
 
@@ -79,6 +81,12 @@ void GraphForm::Plot(const PlotRequest& r, std::function<void()> redraw) {
     ShowCommands();
     // The values under a shown cursor follow the new curves.
     if (cursor_.Shown()) UpdateReadout();
+}
+
+void GraphForm::SetNotes(const std::vector<std::string>& notes) {
+    if (notes == notes_) return;
+    notes_ = notes;
+    if (have_request_) DrawGraph();
 }
 
 void GraphForm::UpdateReadout() {

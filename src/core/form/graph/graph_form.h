@@ -102,6 +102,11 @@ public:
     // The main window's redraw: registers `redraw`, draws grid, reference and
     // traces.
     void Plot(const PlotRequest& request, std::function<void()> redraw) override;
+    // The main window's notes, drawn in a lower corner of the plot (see
+    // core/graph/graph_notes.h) and in pictures saved from it; a change
+    // redraws once something is drawn.
+    void SetNotes(const std::vector<std::string>& notes) override;
+    const std::vector<std::string>& Notes() const { return notes_; }
 
     // The window's drawing surface is now `width` x `height` logical pixels
     // (brought into GraphGeometry's limits). A new size redraws the whole
@@ -199,6 +204,7 @@ private:
     ShownExtras extras_{};
     VariationOverlay variation_;
     BackgroundWork* work_ = nullptr;
+    std::vector<std::string> notes_;
 };
 
 }  // namespace korvanel
