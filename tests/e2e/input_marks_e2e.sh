@@ -3,8 +3,9 @@
 # driven as a person would under its own Xvfb and accessibility bus: "abc"
 # typed into Bl marks the field (its accessible description says what was
 # taken) and puts the graph's amber note up; the old value typed back takes
-# both away. "Recalculate as You Type" ticked in the plot's menu makes the
-# curves follow an edit at once, and a second run finds it still ticked.
+# both away. A broken settings file is reported once. "Recalculate as You
+# Type" ticked in the plot's menu makes the curves follow an edit at once,
+# and a second run finds it still ticked.
 # Usage: input_marks_e2e.sh KORVANEL_BINARY SHOT_DIR
 set -u
 APP="$1"; SHOTS="$2"
@@ -53,7 +54,11 @@ amber_in() { shot "$GRAPH" "$1"; count_color "$1" E07000; }
 noted() { [ "$(amber_in "$1")" -gt 300 ]; }
 clean() { [ "$(amber_in "$1")" -eq 0 ]; }
 
+# A broken settings file is said once on standard error, and the defaults are used.
+mkdir -p "$(dirname "$SETTINGS")"; echo "legend=maybe" >"$SETTINGS"
 start_windows
+n=$(grep -c "line 1): legend must be 0 or 1; the default settings are used" "$WORK/app.log")
+[ "$n" = 1 ] && pass "the broken settings file is reported once" || fail "reports of the broken file: $n"
 type_into TbxBl abc
 want="'abc' is not a number: Bl counts as 0, which the model cannot divide by, so it takes 1"
 within 5 description_is TbxBl "$want" && pass "Bl's accessible description says what was taken" \

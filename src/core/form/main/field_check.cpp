@@ -29,7 +29,7 @@ std::string Quoted(std::string_view text) {
 }
 
 std::string CountsAs(InputField f, double shown) {
-    return std::string(Info(f).name) + " counts as " + FormatShortest(shown);
+    return std::string(Info(f).label) + " counts as " + FormatShortest(shown);
 }
 
 // What follows a reading of 0 in a field the model divides by.
@@ -49,7 +49,11 @@ bool IsDivisor(InputField f) {
         case InputField::Rms:   // Rrms = Bl^2 / Rms
         case InputField::Rbx:   // Rrbx = Bl^2 / Rbx
         case InputField::Rco1:  // the compensator's gain, Rco2 / Rco1
+        // The gyrator's branch Rgy1 + j w Lgy, Lgy = Rgy1 Cgy Rgy2, is 0 with
+        // Rgy1, and the compensator's gain divides by it.
+        case InputField::Rgy1:
         case InputField::Rlu1:  // the Low-Up filter's gain, over Rlu1
+        case InputField::InputLevel:  // the amplifier current's phase, I / V
             return true;
         default:
             return false;
@@ -57,7 +61,8 @@ bool IsDivisor(InputField f) {
 }
 
 FieldProblem CheckField(InputField f, std::string_view text) {
-    const std::string name(Info(f).name);
+    // Named by the caption beside the field, as the user sees it ("Vol").
+    const std::string name(Info(f).label);
     std::size_t start = 0;
     while (start < text.size() && text[start] == ' ') ++start;
     const std::string_view body = text.substr(start);
@@ -93,7 +98,7 @@ std::string MarkedFieldsNote(const FieldProblems& problems) {
         if (kind == FieldProblemKind::None) continue;
         if (++marked > kNamed) continue;
         if (!note.empty()) note += "; ";
-        note += std::string(info.name) + ": ";
+        note += std::string(info.label) + ": ";
         switch (kind) {
             case FieldProblemKind::Empty: note += "empty"; break;
             case FieldProblemKind::NotANumber: note += "not a number"; break;

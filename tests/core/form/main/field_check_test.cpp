@@ -29,7 +29,7 @@ const Case kCases[] = {
     {F::Mms, "9,8", K::NotANumber, "'9,8' is not a number: Mms counts as 0"},
     {F::Mms, "9 ", K::NotANumber, "'9 ' is not a number: Mms counts as 0"},
     {F::Rms, "x", K::NotANumber, "'x' is not a number: Rms counts as 0, which the model cannot divide by"},
-    {F::Vbx, "", K::Empty, "The field is empty: Vbx counts as 0"},
+    {F::Vbx, "", K::Empty, "The field is empty: Vol counts as 0"},  // its caption
     {F::Sd, "   ", K::Empty, "The field is empty: Sd counts as 0, which the model cannot divide by"},
     {F::Cms, "2e+", K::ReadInPart, "'2e+' is read only in part: Cms counts as 2"},
     {F::Cms, "2e", K::NotANumber, "'2e' is not a number: Cms counts as 0"},
@@ -37,6 +37,9 @@ const Case kCases[] = {
     {F::Rbx, "-0.0", K::Zero, "Rbx cannot be 0: the model divides by it"},
     {F::Rco1, "1e-999", K::Zero, "Rco1 cannot be 0: the model divides by it"},  // too small: 0
     {F::Rlu1, "0", K::Zero, "Rlu1 cannot be 0: the model divides by it"},
+    {F::Rgy1, "0", K::Zero, "Rgy1 cannot be 0: the model divides by it"},
+    {F::InputLevel, "0", K::Zero, "Input Level cannot be 0: the model divides by it"},
+    {F::Rgy2, "0", K::None, ""},  // no gyrator then, but nothing divides by it
     {F::Bl, "0", K::Zero, "Bl cannot be 0: the model divides by it, so it takes 1"},
     {F::Re, "inf", K::NotFinite, "'inf' cannot be used: Re counts as +Inf"},
     {F::Re, "-1e999", K::NotFinite, "'-1e999' cannot be used: Re counts as -Inf"},
