@@ -66,6 +66,8 @@ within 5 description_is TbxBl "$want" && pass "Bl's accessible description says 
 shot "$MAIN" main_marked
 [ "$(count_color main_marked FFD5D5)" -gt 200 ] && pass "Bl is shown marked" || fail "no marked field in the main window"
 within 5 noted graph_marked && pass "the graph carries the notes" || fail "no note on the graph"
+a11y description Graph | grep -qF "Bl: not a number" && pass "the plot's description reads the note" \
+  || fail "the plot's description: '$(a11y description Graph)'"
 type_into TbxBl 10.5
 within 5 description_is TbxBl "Enter Force Factor in N/A or T m" && pass "the mark goes with a valid value" \
   || fail "Bl's description after 10.5: '$(a11y description TbxBl)'"

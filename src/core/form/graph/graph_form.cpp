@@ -86,7 +86,19 @@ void GraphForm::Plot(const PlotRequest& r, std::function<void()> redraw) {
 void GraphForm::SetNotes(const std::vector<std::string>& notes) {
     if (notes == notes_) return;
     notes_ = notes;
-    if (have_request_) DrawGraph();
+    if (!have_request_) return;
+    DrawGraph();
+    view_.CursorChanged(Description());
+}
+
+// A screen reader hears the notes too, after the cursor's lines.
+std::string GraphForm::Description() const {
+    std::string text = ReadoutText(readout_);
+    for (const std::string& note : notes_) {
+        if (!text.empty()) text += '\n';
+        text += note;
+    }
+    return text;
 }
 
 void GraphForm::UpdateReadout() {
@@ -100,7 +112,7 @@ void GraphForm::UpdateReadout() {
     } else {
         readout_.clear();
     }
-    view_.CursorChanged(ReadoutText(readout_));
+    view_.CursorChanged(Description());
 }
 
 void GraphForm::SetSurfaceSize(int width, int height) {

@@ -28,6 +28,21 @@ TEST_F(GraphFixture, NotesAreDrawnWithTheCurvesAndRedrawOnlyOnChange) {
                              [](const DrawnRect& r) { return r.fill == kNoteFrameColor; }));
 }
 
+// A screen reader hears the notes after the cursor's lines.
+TEST_F(GraphFixture, NotesFollowTheCursorInTheDescription) {
+    Create();
+    FillCurves();
+    Plot(true);
+    form->SetNotes({"Bl: not a number", "Curves of the design before the last edits: ReCalculate"});
+    EXPECT_EQ(view.descriptions.back(), "Bl: not a number\nCurves of the design before the last edits: ReCalculate");
+    form->PointerMoved(PlotX(500), 300);
+    const std::string readout = ReadoutText(form->Readout());
+    ASSERT_FALSE(readout.empty());
+    EXPECT_EQ(view.descriptions.back(), readout + "\nBl: not a number\nCurves of the design before the last edits: ReCalculate");
+    form->SetNotes({});
+    EXPECT_EQ(view.descriptions.back(), readout);
+}
+
 TEST_F(GraphFixture, SavedPicturesShowTheNotes) {
     Create();
     FillCurves();
