@@ -19,6 +19,11 @@ PlotMenu::PlotMenu(Gtk::Widget& plot, const Glib::RefPtr<Gtk::AccelGroup>& accel
     menu_.append(*Gtk::manage(new Gtk::SeparatorMenuItem()));
     optimize_ = &Add("Optimize Networks...", GDK_KEY_t, Gdk::CONTROL_MASK, accelerators);
     menu_.append(*Gtk::manage(new Gtk::SeparatorMenuItem()));
+    // In a group of its own in the middle: the menu's first and last items
+    // stay where keyboard users have learnt to find them.
+    as_you_type_ = Gtk::manage(new Gtk::CheckMenuItem("Recalculate as You _Type", true));
+    menu_.append(*as_you_type_);
+    menu_.append(*Gtk::manage(new Gtk::SeparatorMenuItem()));
     limits_ = &Add("Limits...", GDK_KEY_m, Gdk::CONTROL_MASK, accelerators);
     drivers_ = &Add("Drivers...", GDK_KEY_d, Gdk::CONTROL_MASK, accelerators);
     step_value_ = &Add("Step Value...", GDK_KEY_k, Gdk::CONTROL_MASK, accelerators);
@@ -35,9 +40,6 @@ PlotMenu::PlotMenu(Gtk::Widget& plot, const Glib::RefPtr<Gtk::AccelGroup>& accel
     }
     extras->set_submenu(extras_menu_);
     menu_.append(*extras);
-    menu_.append(*Gtk::manage(new Gtk::SeparatorMenuItem()));
-    as_you_type_ = Gtk::manage(new Gtk::CheckMenuItem("Recalculate as You _Type", true));
-    menu_.append(*as_you_type_);
     gtk_menu_attach_to_widget(menu_.gobj(), plot.gobj(), nullptr);
     menu_.show_all();
 }
