@@ -34,7 +34,9 @@ const char* ProgramUsage() {
            "  --version   show the program's version\n"
            "\n"
            "The graph window's scales are kept in LogGraph.settings in the folder the program\n"
-           "is started from. korvanel-cli computes the same designs without a window.\n";
+           "is started from; the program's own settings (Recalculate as You Type) in\n"
+           "$XDG_CONFIG_HOME/korvanel/settings, or ~/.config/korvanel/settings.\n"
+           "korvanel-cli computes the same designs without a window.\n";
 }
 
 }  // namespace korvanel::app

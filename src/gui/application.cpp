@@ -9,6 +9,7 @@
 #include <iostream>
 
 #include "core/files/graph_settings_file.h"
+#include "core/settings/settings_path.h"
 #include "widget_style.h"
 
 namespace korvanel::gui {
@@ -23,7 +24,13 @@ void Report(const std::string& text) {
 }
 }  // namespace
 
-Application::Application(const std::string& start_file) {
+Application::Application(const std::string& start_file)
+    : settings_(SettingsFilePath([](const char* name) -> const char* { return std::getenv(name); })) {
+    // A broken settings file costs only the choices in it: said once, and
+    // the defaults used.
+    if (FileError err; !settings_.Load(err)) {
+        std::cerr << "korvanel: " << err.UserText() << "; the default settings are used\n";
+    }
     InstallStyleSheet();
     main_window_ = std::make_unique<MainWindow>();
 
@@ -40,6 +47,9 @@ Application::Application(const std::string& start_file) {
     graph_window_->Connect(*graph_form_);
 
     main_form_ = std::make_unique<MainForm>(*main_window_, *graph_form_, files_);
+    main_form_->SetSettings(&settings_);
+    graph_window_->ConnectRecalculateAsYouType(main_form_->RecalculateAsYouType(),
+                                               [this](bool on) { main_form_->RecalculateAsYouTypeClick(on); });
     graph_form_->SetDesignEditor(main_form_.get());
     graph_form_->SetBackgroundWork(&work_);
     drivers_ = std::make_unique<DriverLibrary>(DriverLibraryFolder([](const char* name) -> const char* { return std::getenv(name); }));

@@ -6,6 +6,7 @@
 #include "core/form/main/disk_parameter_files.h"
 #include "core/form/graph/graph_form.h"
 #include "core/form/main/main_form.h"
+#include "core/settings/settings_store.h"
 #include "core/variation/background_work.h"
 #include "graph_window.h"
 #include "main_window.h"
@@ -29,6 +30,7 @@ private:
 
     // First made, last gone: no dialog's job outlives it.
     BackgroundWork work_;
+    SettingsStore settings_;
     std::unique_ptr<MainWindow> main_window_;
     std::unique_ptr<GraphWindow> graph_window_;
     std::unique_ptr<GraphForm> graph_form_;

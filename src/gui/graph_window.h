@@ -32,6 +32,11 @@ public:
     ~GraphWindow() override;
     void Connect(GraphForm& form);
     ScalePositions Positions() const;
+    // The plot menu's "Recalculate as You Type", ticked as `on`; a change
+    // goes to `toggled` (the main window's form, which it concerns).
+    void ConnectRecalculateAsYouType(bool on, const std::function<void(bool)>& toggled) {
+        menu_.ConnectRecalculateAsYouType(on, toggled);
+    }
 
     // GraphView
     void SetCaption(const std::string& caption) override { set_title(caption); }

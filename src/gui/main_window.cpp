@@ -255,6 +255,21 @@ void MainWindow::SetRange(std::size_t index) {
     if (index < ranges_.size()) ranges_[index]->set_active(true);
 }
 
+// The tooltip, and with it the accessible description, says what was taken
+// while the field is marked, and gives back the field's hint after.
+void MainWindow::SetFieldProblem(InputField f, const std::string& message) {
+    TextField& field = inputs_[static_cast<std::size_t>(f)];
+    MarkInvalid(field, !message.empty());
+    const std::string_view hint = Info(f).hint;
+    if (!message.empty()) {
+        field.set_tooltip_text(message);
+    } else if (!hint.empty()) {
+        field.set_tooltip_text(std::string(hint));
+    } else {
+        gtk_widget_set_tooltip_text(GTK_WIDGET(field.gobj()), nullptr);
+    }
+}
+
 void MainWindow::ProcessPendingEvents() {
     const Glib::RefPtr<Glib::MainContext> context = Glib::MainContext::get_default();
     while (context->pending()) context->iteration(false);

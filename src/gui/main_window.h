@@ -46,6 +46,7 @@ public:
     void SetNetworkSwitches(bool compensator, bool low_up) override;
     void SetZobelSwitch(bool zobel) override;
     void SetRange(std::size_t index) override;
+    void SetFieldProblem(InputField f, const std::string& message) override;
 
 private:
     // A group's contents sit on a layout, not a fixed container: a control

@@ -19,6 +19,11 @@ PlotMenu::PlotMenu(Gtk::Widget& plot, const Glib::RefPtr<Gtk::AccelGroup>& accel
     menu_.append(*Gtk::manage(new Gtk::SeparatorMenuItem()));
     optimize_ = &Add("Optimize Networks...", GDK_KEY_t, Gdk::CONTROL_MASK, accelerators);
     menu_.append(*Gtk::manage(new Gtk::SeparatorMenuItem()));
+    // In a group of its own in the middle: the menu's first and last items
+    // stay where keyboard users have learnt to find them.
+    as_you_type_ = Gtk::manage(new Gtk::CheckMenuItem("Recalculate as You _Type", true));
+    menu_.append(*as_you_type_);
+    menu_.append(*Gtk::manage(new Gtk::SeparatorMenuItem()));
     limits_ = &Add("Limits...", GDK_KEY_m, Gdk::CONTROL_MASK, accelerators);
     drivers_ = &Add("Drivers...", GDK_KEY_d, Gdk::CONTROL_MASK, accelerators);
     step_value_ = &Add("Step Value...", GDK_KEY_k, Gdk::CONTROL_MASK, accelerators);
@@ -69,6 +74,11 @@ void PlotMenu::Connect(const Commands& c) {
 
 void PlotMenu::ConnectExportNetlist(const std::function<void()>& command) {
     export_netlist_->signal_activate().connect(command);
+}
+
+void PlotMenu::ConnectRecalculateAsYouType(bool on, const std::function<void(bool)>& toggled) {
+    as_you_type_->set_active(on);
+    as_you_type_->signal_toggled().connect([item = as_you_type_, toggled] { toggled(item->get_active()); });
 }
 
 void PlotMenu::SetEnabled(const GraphCommands& c) {

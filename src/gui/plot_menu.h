@@ -29,6 +29,9 @@ public:
     void Connect(const Commands& commands);
     // "Export Netlist...": the design as an ngspice deck or a subcircuit library.
     void ConnectExportNetlist(const std::function<void()>& command);
+    // "Recalculate as You Type", ticked as `on`; `toggled` hears each change
+    // from then on.
+    void ConnectRecalculateAsYouType(bool on, const std::function<void(bool)>& toggled);
     void SetEnabled(const GraphCommands& commands);
     // At the pointer, for the mouse button press `event`.
     void Popup(const GdkEventButton* event);
@@ -49,6 +52,7 @@ private:
     Gtk::MenuItem *step_value_ = nullptr, *tolerances_ = nullptr, *clear_variation_ = nullptr;
     Gtk::Menu extras_menu_;
     std::array<Gtk::CheckMenuItem*, kExtraCurveCount> extras_{};
+    Gtk::CheckMenuItem* as_you_type_ = nullptr;
 };
 
 }  // namespace korvanel::gui

@@ -13,6 +13,7 @@ namespace korvanel::gui {
 namespace {
 constexpr const char* kFixedLayoutClass = "korvanel-fixed";
 constexpr const char* kResultClass = "korvanel-result";
+constexpr const char* kInvalidClass = "korvanel-invalid";
 
 // Adwaita pads every widget for touch; the fixed windows give each control
 // exactly its box instead, and fix the colours they were designed in, so
@@ -56,6 +57,11 @@ constexpr const char* kStyleSheet = R"css(
 .korvanel-fixed entry:focus { border-color: #3465A4; box-shadow: inset 0 0 0 1px #3465A4; }
 .korvanel-fixed entry selection { background-color: #3465A4; color: #FFFFFF; }
 .korvanel-fixed entry:disabled { color: #555555; background-color: #EEEEEE; }
+/* A field whose text the design cannot use: a pale red ground behind the
+   same black text, and a red border of the same width, so that nothing
+   moves and it reads on the fields' fixed white palette in every theme. */
+.korvanel-fixed entry.korvanel-invalid { background-color: #FFD5D5; border-color: #CC0000; }
+.korvanel-fixed entry.korvanel-invalid:focus { border-color: #CC0000; box-shadow: inset 0 0 0 1px #CC0000; }
 .korvanel-fixed button {
     min-height: 0;
     min-width: 0;
@@ -140,6 +146,14 @@ void LabelFor(Gtk::Widget& label, Gtk::Widget& target) {
     AtkObject* t = gtk_widget_get_accessible(target.gobj());
     atk_object_add_relationship(t, ATK_RELATION_LABELLED_BY, l);
     atk_object_add_relationship(l, ATK_RELATION_LABEL_FOR, t);
+}
+
+void MarkInvalid(Gtk::Widget& widget, bool invalid) {
+    if (invalid) {
+        widget.get_style_context()->add_class(kInvalidClass);
+    } else {
+        widget.get_style_context()->remove_class(kInvalidClass);
+    }
 }
 
 void StyleResultLabel(Gtk::Label& label, const std::string& name) {

@@ -27,6 +27,8 @@ void NameControl(Gtk::Widget& widget, const std::string& name);
 // A dialog's result table: monospace, aligned top-left, selectable, so
 // values can be copied.
 void StyleResultLabel(Gtk::Label& label, const std::string& name);
+// Shows a field as holding a text the design cannot use, or no longer.
+void MarkInvalid(Gtk::Widget& widget, bool invalid);
 // Records that `label` labels `target` on the accessibility bus.
 void LabelFor(Gtk::Widget& label, Gtk::Widget& target);
 

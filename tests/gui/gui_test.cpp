@@ -180,6 +180,29 @@ TEST_F(MainWindowTest, AccessibleNamesAndLabels) {
 }
 
 
+// A marked field says what was taken in its tooltip, which is also its
+// accessible description, and gives its own hint back when the mark goes.
+TEST_F(MainWindowTest, AMarkedFieldDescribesWhatWasTaken) {
+    const auto description = [](Gtk::Widget& w) -> std::string {
+        const char* d = atk_object_get_description(gtk_widget_get_accessible(w.gobj()));
+        return d ? d : "";
+    };
+    Gtk::Widget& bl = W("TbxBl");
+    window_.SetFieldProblem(InputField::Bl, "'abc' is not a number: Bl counts as 0");
+    EXPECT_TRUE(bl.get_style_context()->has_class("korvanel-invalid"));
+    EXPECT_EQ(description(bl), "'abc' is not a number: Bl counts as 0");
+    window_.SetFieldProblem(InputField::Bl, "");
+    EXPECT_FALSE(bl.get_style_context()->has_class("korvanel-invalid"));
+    EXPECT_EQ(description(bl), "Enter Force Factor in N/A or T m");
+    // A field without a hint is left without a tooltip.
+    Gtk::Widget& cgy = W("TbxCgy");
+    window_.SetFieldProblem(InputField::Cgy, "Cgy: marked");
+    EXPECT_EQ(description(cgy), "Cgy: marked");
+    window_.SetFieldProblem(InputField::Cgy, "");
+    EXPECT_EQ(description(cgy), "");
+    EXPECT_FALSE(cgy.get_has_tooltip());
+}
+
 // A file's switches and range reach the form through the window's own
 // buttons, as clicks do, so the buttons show what the sweep uses.
 TEST_F(MainWindowTest, SwitchesAndRangeSetThroughTheButtons) {

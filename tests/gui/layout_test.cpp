@@ -69,6 +69,14 @@ TEST(MainWindowLayoutTest, EveryControlWhereTheLayoutPutsIt) {
     ExpectLayout(window, "main_window_layout.txt");
 }
 
+// The mark of a field the design cannot use changes colours only.
+TEST(MainWindowLayoutTest, MarkedFieldsStayWhereTheLayoutPutsThem) {
+    MainWindow window;
+    for (const InputFieldInfo& info : InputFields()) window.SetFieldProblem(info.id, "marked");
+    ShowLaidOut(window);
+    ExpectLayout(window, "main_window_layout.txt");
+}
+
 TEST(GraphWindowLayoutTest, EveryControlWhereTheLayoutPutsIt) {
     GraphWindow window(kDefaultScalePositions);
     ShowLaidOut(window);

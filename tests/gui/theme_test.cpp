@@ -133,5 +133,30 @@ TEST(ThemeTest, EveryTextOfTheFixedWindowsIsReadableInALightAndADarkTheme) {
     UseTheme(false);
 }
 
+// A field marked as holding a text the design cannot use keeps its black
+// text readable on the mark's pale red, in either theme, and the mark shows.
+TEST(ThemeTest, MarkedFieldsAreReadableInALightAndADarkTheme) {
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark theme" : "light theme");
+        UseTheme(dark);
+        MainWindow main;
+        for (const InputFieldInfo& info : InputFields()) main.SetFieldProblem(info.id, "marked");
+        ShowLaidOut(main);
+        // No selected text, whose highlight would be measured instead.
+        if (auto* focused = dynamic_cast<Gtk::Entry*>(main.get_focus())) focused->select_region(0, 0);
+        Flush();
+        const Painted painted = Paint(main);
+        WorstText worst;
+        CheckTexts(main, main, painted, worst);
+        EXPECT_GE(worst.contrast, 4.5) << worst.where;
+        Gtk::Widget* bl = test::FindByName(main, "TbxBl");
+        ASSERT_NE(bl, nullptr);
+        int x = 0, y = 0;
+        bl->translate_coordinates(main, bl->get_allocated_width() - 4, 4, x, y);
+        EXPECT_EQ(painted.At(x, y), 0xFFD5D5u);
+    }
+    UseTheme(false);
+}
+
 }  // namespace
 }  // namespace korvanel::gui

@@ -26,6 +26,7 @@ public:
     std::array<Color, kCurveCount> swatches{};
     bool timer = false;
     std::vector<std::string> errors;
+    std::array<std::string, kInputFieldCount> problems;  // each field's mark as last set
     std::vector<std::string> events;  // handler runs, in order
     // Dialog answers.
     bool color_ok = false;
@@ -65,6 +66,9 @@ public:
         return !path.empty();
     }
     void ProcessPendingEvents() override { ++pending_events_processed; }
+    void SetFieldProblem(InputField f, const std::string& message) override {
+        problems[static_cast<std::size_t>(f)] = message;
+    }
     // As the boxes' own handlers do: only a change reports.
     void SetNetworkSwitches(bool compensator, bool low_up) override {
         if (form && form->Sweep().use_compensator != compensator) form->CbxUseCompensatorChange(compensator);
@@ -94,6 +98,12 @@ class FakeGraph : public GraphHost {
 public:
     std::vector<PlotSeen> plots;
     std::function<void()> redraw;
+    std::vector<std::string> notes;
+    int note_changes = 0;
+    void SetNotes(const std::vector<std::string>& n) override {
+        notes = n;
+        ++note_changes;
+    }
     void Plot(const PlotRequest& r, std::function<void()> proc) override {
         plots.push_back({r.settings.freq_low, r.settings.decade_count, r.show, r.colors, r.title, r.settings, r.design_name});
         redraw = std::move(proc);

@@ -1,6 +1,7 @@
 #include "core/form/graph/graph_form.h"
 
 #include "core/files/curve_export.h"
+#include "core/graph/graph_notes.h"
 #include "core/graph/log_grid.h"
 #include "core/graph/plot_curves.h"
 #include "core/model/curve_quantity.h"
@@ -58,6 +59,7 @@ GraphWindowFrame GraphForm::DrawPicture(Canvas& canvas, GraphScales& scales) con
         PlotCurves(canvas, scales, *r.curves, r.settings.freq_low, r.settings.decade_count, r.show, r.colors, r.title,
                    reference_.get(), measurements_, extras_, variation_.FamilySteps(), variation_.Bands(), geometry_);
     DrawOverlays(canvas, scales);
+    DrawGraphNotes(canvas, notes_, scales, *r.curves, r.show, scales.WhiteBkgd(), geometry_);
     return frame;
 }
 
@@ -81,6 +83,24 @@ void GraphForm::Plot(const PlotRequest& r, std::function<void()> redraw) {
     if (cursor_.Shown()) UpdateReadout();
 }
 
+void GraphForm::SetNotes(const std::vector<std::string>& notes) {
+    if (notes == notes_) return;
+    notes_ = notes;
+    if (!have_request_) return;
+    DrawGraph();
+    view_.CursorChanged(Description());
+}
+
+// A screen reader hears the notes too, after the cursor's lines.
+std::string GraphForm::Description() const {
+    std::string text = ReadoutText(readout_);
+    for (const std::string& note : notes_) {
+        if (!text.empty()) text += '\n';
+        text += note;
+    }
+    return text;
+}
+
 void GraphForm::UpdateReadout() {
     if (cursor_.Shown() && have_request_) {
         readout_ = CursorReadout(*request_.curves, request_.settings.freq_low, request_.settings.decade_count, cursor_.Index(),
@@ -89,7 +109,7 @@ void GraphForm::UpdateReadout() {
     } else {
         readout_.clear();
     }
-    view_.CursorChanged(ReadoutText(readout_));
+    view_.CursorChanged(Description());
 }
 
 void GraphForm::SetSurfaceSize(int width, int height) {

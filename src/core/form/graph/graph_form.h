@@ -54,9 +54,10 @@ public:
     virtual Canvas& BeginDrawing(int width, int height) = 0;
     virtual void EndDrawing() = 0;
 
-    // The cursor moved, appeared or hid: repaint its old and new area (drawn
-    // by DrawCursorOverlay over the picture) and make `description` the
-    // plot's accessible description ("" while hidden).
+    // The cursor moved, appeared or hid, or the notes changed: repaint its
+    // old and new area (drawn by DrawCursorOverlay over the picture) and make
+    // `description` the plot's accessible description (the notes alone, or
+    // "", while the cursor is hidden).
     virtual void CursorChanged(const std::string& description) = 0;
     virtual void SetCommandsEnabled(const GraphCommands& commands) = 0;
     virtual void ShowError(const std::string& message) = 0;
@@ -102,6 +103,13 @@ public:
     // The main window's redraw: registers `redraw`, draws grid, reference and
     // traces.
     void Plot(const PlotRequest& request, std::function<void()> redraw) override;
+    // The main window's notes, drawn in a lower corner of the plot (see
+    // core/graph/graph_notes.h) and in pictures saved from it; a change
+    // redraws once something is drawn.
+    void SetNotes(const std::vector<std::string>& notes) override;
+    // The plot's accessible description: the cursor's lines, then the notes.
+    std::string Description() const;
+    const std::vector<std::string>& Notes() const { return notes_; }
 
     // The window's drawing surface is now `width` x `height` logical pixels
     // (brought into GraphGeometry's limits). A new size redraws the whole
@@ -199,6 +207,7 @@ private:
     ShownExtras extras_{};
     VariationOverlay variation_;
     BackgroundWork* work_ = nullptr;
+    std::vector<std::string> notes_;
 };
 
 }  // namespace korvanel

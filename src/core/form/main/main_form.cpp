@@ -40,7 +40,53 @@ void MainForm::Timer1Timer() {
     if (--timer_ticks_left_ == 0) view_.SetTimerEnabled(false);
 }
 
-void MainForm::FieldChanged(InputField f, const std::string& text) { params_.FieldChanged(f, text); }
+void MainForm::FieldChanged(InputField f, const std::string& text) {
+    params_.FieldChanged(f, text);
+    FieldProblem problem = CheckField(f, text);
+    FieldProblem& shown = problems_[static_cast<std::size_t>(f)];
+    if (problem.message != shown.message) view_.SetFieldProblem(f, problem.message);
+    shown = std::move(problem);
+    if (bulk_writes_ > 0) return;
+    // Curves from a field marked bad would mislead: they wait for a valid
+    // text or for ReCalculate.
+    if (as_you_type_ && init_done_ && !AnyFieldMarked()) {
+        ButtReCalculateClick();
+        return;
+    }
+    ShowNotes();
+}
+
+bool MainForm::AnyFieldMarked() const {
+    return std::any_of(problems_.begin(), problems_.end(),
+                       [](const FieldProblem& p) { return p.kind != FieldProblemKind::None; });
+}
+
+void MainForm::ShowNotes() {
+    std::vector<std::string> notes;
+    if (std::string marked = MarkedFieldsNote(problems_); !marked.empty()) notes.push_back(std::move(marked));
+    if (have_computed_ && !SameDesign(computed_, InputsOf(params_.Params(), settings_))) notes.emplace_back(kStaleCurvesNote);
+    if (notes == notes_) return;
+    notes_ = std::move(notes);
+    graph_.SetNotes(notes_);
+}
+
+void MainForm::SetSettings(SettingsStore* settings) {
+    settings_store_ = settings;
+    as_you_type_ = settings_store_ != nullptr && settings_store_->RecalculateAsYouType();
+}
+
+void MainForm::RecalculateAsYouTypeClick(bool on) {
+    if (on == as_you_type_) return;
+    as_you_type_ = on;
+    FileError err;
+    if (settings_store_ != nullptr && !settings_store_->SetRecalculateAsYouType(on, err)) {
+        view_.ShowError("The setting is kept for this run only: " + err.UserText());
+    }
+    if (on && init_done_ && have_computed_ && !AnyFieldMarked() &&
+        !SameDesign(computed_, InputsOf(params_.Params(), settings_))) {
+        ButtReCalculateClick();
+    }
+}
 
 void MainForm::ButtReCalculateClick() {
     ComputeCurves();
@@ -49,16 +95,23 @@ void MainForm::ButtReCalculateClick() {
 
 void MainForm::TypeValuesAndRecalculate(const std::vector<std::pair<InputField, std::string>>& values) {
     // Through the window's fields, so their change handlers run as for typing.
-    for (const auto& [field, text] : values) view_.WriteText(field, text);
+    {
+        BulkWrite bulk(*this);
+        for (const auto& [field, text] : values) view_.WriteText(field, text);
+    }
     ButtReCalculateClick();
 }
 
 void MainForm::ButtDefaultsClick() {
-    params_.WriteDefaults(view_);
+    {
+        BulkWrite bulk(*this);
+        params_.WriteDefaults(view_);
+    }
     if (init_done_) {
         ComputeCurves();
         PlotCurves();
     }
+    ShowNotes();
 }
 
 void MainForm::ApplyRange(std::size_t index) {
@@ -120,6 +173,8 @@ void MainForm::ComputeCurves() {
     sweeper_.Sweep(params_.Params(), settings_, *curves_);
     ComputeExtraCurves(params_.Params(), settings_, limits_, sweeper_.Frequencies(), *curves_);
     ++compute_count_;
+    computed_ = InputsOf(params_.Params(), settings_);
+    have_computed_ = true;
 }
 
 void MainForm::SetLimits(const Limits& limits) {
@@ -131,6 +186,7 @@ void MainForm::PlotCurves() {
     if (!init_done_) return;
     PlotRequest request{curves_.get(), show_, colors_, window_title_, settings_, DesignName()};
     graph_.Plot(request, [this] { PlotCurves(); });
+    ShowNotes();
 }
 
 DesignSwitches MainForm::Switches() const {
@@ -154,7 +210,11 @@ bool MainForm::LoadParameterFile(const std::string& path) {
     // A window title must be UTF-8; the file name need not be.
     window_title_ = std::string(kTitleBase) + kPathSeparator + DisplayText(BaseName(path));
     view_.SetCaption(window_title_);
-    ApplyParameterValues(params_, view_, contents.values);
+    {
+        BulkWrite bulk(*this);
+        ApplyParameterValues(params_, view_, contents.values);
+    }
+    ShowNotes();
     // A file without limits keeps the user's, as it keeps the input level,
     // and one without switches (from elsewhere) keeps the window's.
     if (contents.has_limits) limits_ = contents.limits;

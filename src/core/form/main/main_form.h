@@ -4,15 +4,19 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/files/parameter_file.h"
 #include "core/form/common/design_editor.h"
+#include "core/form/main/design_inputs.h"
+#include "core/form/main/field_check.h"
 #include "core/form/main/parameter_form.h"
 #include "core/graph/canvas.h"
 #include "core/graph/trace_colors.h"
 #include "core/model/curve_store.h"
 #include "core/model/frequency_range.h"
 #include "core/model/sweep.h"
+#include "core/settings/settings_store.h"
 
 // What each handler of the main window does, on plain state. The window
 // itself only builds widgets and forwards every signal here in one line.
@@ -38,6 +42,9 @@ public:
     // kRanges); likewise through their own handlers.
     virtual void SetZobelSwitch(bool zobel) = 0;
     virtual void SetRange(std::size_t index) = 0;
+    // Marks field f as holding a text the design cannot be trusted with,
+    // `message` saying what was taken instead; "" clears the mark.
+    virtual void SetFieldProblem(InputField f, const std::string& message) = 0;
 };
 
 // What a redraw needs of the graph window: register the redraw procedure,
@@ -54,7 +61,14 @@ class GraphHost {
 public:
     virtual ~GraphHost() = default;
     virtual void Plot(const PlotRequest& request, std::function<void()> redraw) = 0;
+    // One line per note the graph shows over its curves (marked fields,
+    // curves older than the fields); none clears them. A host that draws no
+    // picture of its own has nothing to show them on.
+    virtual void SetNotes(const std::vector<std::string>& /*notes*/) {}
 };
+
+// The graph's note while the shown curves are not those of the fields.
+inline constexpr const char* kStaleCurvesNote = "Curves of the design before the last edits: ReCalculate";
 
 // Reading and writing parameter files, so the logic can be tested without disk.
 class ParameterFiles {
@@ -98,6 +112,17 @@ public:
     void ComputeCurves();
     void PlotCurves();
 
+    // "Recalculate as You Type" in the plot's menu: while on, every edit that
+    // leaves no field marked recomputes and redraws at once. Turning it on
+    // brings outdated curves up to date; the choice is kept in `settings`
+    // (none: for this run only), whose value it starts from.
+    void SetSettings(SettingsStore* settings);
+    void RecalculateAsYouTypeClick(bool on);
+    bool RecalculateAsYouType() const { return as_you_type_; }
+    const FieldProblem& Problem(InputField f) const { return problems_[static_cast<std::size_t>(f)]; }
+    // The graph's notes as last passed on.
+    const std::vector<std::string>& Notes() const { return notes_; }
+
     // DesignEditor, for the fit.
     const ParameterSet& Design() const override { return params_.Params(); }
     void TypeValuesAndRecalculate(const std::vector<std::pair<InputField, std::string>>& values) override;
@@ -130,6 +155,16 @@ private:
     // false, with the message shown, when it cannot be read.
     bool LoadParameterFile(const std::string& path);
     void ApplyRange(std::size_t index);
+    bool AnyFieldMarked() const;
+    // Tells the graph which notes apply now, when they changed.
+    void ShowNotes();
+    // Many fields written by the program itself (defaults, a file, the fit)
+    // recompute once at the end, not at each field.
+    struct BulkWrite {
+        explicit BulkWrite(MainForm& f) : form(f) { ++form.bulk_writes_; }
+        ~BulkWrite() { --form.bulk_writes_; }
+        MainForm& form;
+    };
 
     MainView& view_;
     GraphHost& graph_;
@@ -148,6 +183,13 @@ private:
     int compute_count_ = 0;
     std::string window_title_;
     std::string param_file_name_;
+    FieldProblems problems_{};
+    bool have_computed_ = false;
+    DesignInputs computed_{};  // what the curves were computed from
+    std::vector<std::string> notes_;
+    bool as_you_type_ = false;
+    int bulk_writes_ = 0;
+    SettingsStore* settings_store_ = nullptr;
 };
 
 }  // namespace korvanel
