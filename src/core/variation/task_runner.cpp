@@ -90,6 +90,11 @@ bool TaskRunner::RunIndexedInSlots(std::size_t count, const std::function<void(s
     }
     const bool complete = !cancelled_;
     fn_ = nullptr;
+    // A worker may finish the last index while the caller reports the one
+    // before: the loop then ends with that last count not yet reported.
+    const std::size_t done = finished_;
+    lock.unlock();
+    if (progress && done != reported) progress(done, count);
     return complete;
 }
 
