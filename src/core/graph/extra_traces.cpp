@@ -19,7 +19,7 @@ constexpr int kLimitDash = 6;  // pixels on, then off, along a limit line
 constexpr std::array<Color, kExtraCurveCount> kExtraColors{
     ColorFromRgb(0xFF6EB4),  // Max SPL where nothing limits: pink
     ColorFromRgb(0x9370DB),  // Max Input: medium purple
-    ColorFromRgb(0xF4A300),  // group delay: amber
+    ColorFromRgb(0x904020),  // group delay: sienna, apart from the first measurement's orange
 };
 constexpr std::array<Color, kLimitCount> kLimitColors{
     ColorFromRgb(0xE6194B),  // Xmax: crimson
