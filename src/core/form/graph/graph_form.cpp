@@ -58,6 +58,7 @@ GraphWindowFrame GraphForm::DrawPicture(Canvas& canvas, GraphScales& scales) con
         PlotCurves(canvas, scales, *r.curves, r.settings.freq_low, r.settings.decade_count, r.show, r.colors, r.title,
                    reference_.get(), measurements_, extras_, variation_.FamilySteps(), variation_.Bands(), geometry_);
     DrawOverlays(canvas, scales);
+    DrawLegendOver(canvas, scales);
     return frame;
 }
 

@@ -19,6 +19,7 @@
 #include "core/graph/cursor_readout.h"
 #include "core/graph/graph_geometry.h"
 #include "core/graph/graph_scales.h"
+#include "core/graph/legend.h"
 #include "core/graph/log_grid.h"
 #include "core/graph/measurement_traces.h"
 #include "core/graph/reference_curves.h"
@@ -163,6 +164,15 @@ public:
     void OpenTolerances();
     void SetBackgroundWork(BackgroundWork* work) { work_ = work; }
 
+    // The legend over the plot and the pictures saved: the design's name and
+    // range, then each shown trace in its colour; on at the start.
+    void SetLegendShown(bool shown);
+    bool LegendShown() const { return legend_shown_; }
+    // The amplitude scale's Per Div and Offset set to show every shown
+    // curve whole (core/graph/scale_fit.h); nothing changes while nothing is
+    // shown.
+    void FitScaleToCurves();
+
     const GraphScales& Scales() const { return scales_; }
     bool GraphReady() const { return graph_ready_; }
     const GraphCursor& Cursor() const { return cursor_; }
@@ -176,6 +186,8 @@ private:
     void Redraw();
     void DrawGraph();
     GraphWindowFrame DrawPicture(Canvas& canvas, GraphScales& scales) const;
+    ShownTraces Shown() const;
+    void DrawLegendOver(Canvas& canvas, const GraphScales& scales) const;
     void UpdateReadout();
     std::vector<Curve> ShownCurveList() const;
     std::vector<ExtraCurve> ShownExtraList() const;
@@ -199,6 +211,7 @@ private:
     ShownExtras extras_{};
     VariationOverlay variation_;
     BackgroundWork* work_ = nullptr;
+    bool legend_shown_ = true;
 };
 
 }  // namespace korvanel
