@@ -35,6 +35,12 @@ PlotMenu::PlotMenu(Gtk::Widget& plot, const Glib::RefPtr<Gtk::AccelGroup>& accel
     }
     extras->set_submenu(extras_menu_);
     menu_.append(*extras);
+    // What the plot shows of itself, apart from what it computes.
+    menu_.append(*Gtk::manage(new Gtk::SeparatorMenuItem()));
+    legend_ = Gtk::manage(new Gtk::CheckMenuItem("Show Legend", true));
+    legend_->set_active(true);
+    menu_.append(*legend_);
+    fit_scale_ = &Add("Fit Scale to Curves", 0, Gdk::ModifierType(0), accelerators);
     gtk_menu_attach_to_widget(menu_.gobj(), plot.gobj(), nullptr);
     menu_.show_all();
 }
@@ -71,7 +77,15 @@ void PlotMenu::ConnectExportNetlist(const std::function<void()>& command) {
     export_netlist_->signal_activate().connect(command);
 }
 
+void PlotMenu::ConnectLegend(bool shown, const std::function<void(bool)>& show_legend,
+                             const std::function<void()>& fit_scale) {
+    legend_->set_active(shown);
+    legend_->signal_toggled().connect([item = legend_, show_legend] { show_legend(item->get_active()); });
+    fit_scale_->signal_activate().connect(fit_scale);
+}
+
 void PlotMenu::SetEnabled(const GraphCommands& c) {
+    fit_scale_->set_sensitive(c.have_curves);
     save_picture_->set_sensitive(c.have_curves);
     export_curves_->set_sensitive(c.have_curves);
     export_netlist_->set_sensitive(c.have_curves);

@@ -29,6 +29,8 @@ public:
     void Connect(const Commands& commands);
     // "Export Netlist...": the design as an ngspice deck or a subcircuit library.
     void ConnectExportNetlist(const std::function<void()>& command);
+    // "Show Legend", ticked as `shown` says, and "Fit Scale to Curves".
+    void ConnectLegend(bool shown, const std::function<void(bool)>& show_legend, const std::function<void()>& fit_scale);
     void SetEnabled(const GraphCommands& commands);
     // At the pointer, for the mouse button press `event`.
     void Popup(const GdkEventButton* event);
@@ -47,6 +49,8 @@ private:
     Gtk::MenuItem *load_ = nullptr, *remove_ = nullptr, *fit_ = nullptr, *optimize_ = nullptr;
     Gtk::MenuItem *limits_ = nullptr, *drivers_ = nullptr;
     Gtk::MenuItem *step_value_ = nullptr, *tolerances_ = nullptr, *clear_variation_ = nullptr;
+    Gtk::CheckMenuItem* legend_ = nullptr;
+    Gtk::MenuItem* fit_scale_ = nullptr;
     Gtk::Menu extras_menu_;
     std::array<Gtk::CheckMenuItem*, kExtraCurveCount> extras_{};
 };
