@@ -24,6 +24,13 @@ PlotMenu::PlotMenu(Gtk::Widget& plot, const Glib::RefPtr<Gtk::AccelGroup>& accel
     step_value_ = &Add("Step Value...", GDK_KEY_k, Gdk::CONTROL_MASK, accelerators);
     tolerances_ = &Add("Tolerances...", GDK_KEY_t, Gdk::CONTROL_MASK | Gdk::SHIFT_MASK, accelerators);
     clear_variation_ = &Add("Clear Variation", 0, Gdk::ModifierType(0), accelerators);
+    // What the plot shows of itself, apart from what it computes; before
+    // "Extra Curves", which stays the last item, one Up from the top.
+    menu_.append(*Gtk::manage(new Gtk::SeparatorMenuItem()));
+    legend_ = Gtk::manage(new Gtk::CheckMenuItem("Show Legend", true));
+    legend_->set_active(true);
+    menu_.append(*legend_);
+    fit_scale_ = &Add("Fit Scale to Curves", 0, Gdk::ModifierType(0), accelerators);
     // Max SPL, Max Input and group delay, each a check item of its own,
     // apart from the twelve curves of the main window.
     Gtk::MenuItem* extras = Gtk::manage(new Gtk::MenuItem("E_xtra Curves", true));
@@ -35,12 +42,6 @@ PlotMenu::PlotMenu(Gtk::Widget& plot, const Glib::RefPtr<Gtk::AccelGroup>& accel
     }
     extras->set_submenu(extras_menu_);
     menu_.append(*extras);
-    // What the plot shows of itself, apart from what it computes.
-    menu_.append(*Gtk::manage(new Gtk::SeparatorMenuItem()));
-    legend_ = Gtk::manage(new Gtk::CheckMenuItem("Show Legend", true));
-    legend_->set_active(true);
-    menu_.append(*legend_);
-    fit_scale_ = &Add("Fit Scale to Curves", 0, Gdk::ModifierType(0), accelerators);
     gtk_menu_attach_to_widget(menu_.gobj(), plot.gobj(), nullptr);
     menu_.show_all();
 }

@@ -82,8 +82,8 @@ PixelArea LegendBoxAt(LegendCorner corner, int width, int height, GraphGeometry 
 
 LegendCorner ChooseLegendCorner(int width, int height, std::span<const CanvasPoint> points,
                                 std::span<const PixelArea> occupied, GraphGeometry geometry) {
-    constexpr std::array<LegendCorner, 4> kOrder{LegendCorner::TopRight, LegendCorner::TopLeft,
-                                                 LegendCorner::BottomLeft, LegendCorner::BottomRight};
+    constexpr std::array<LegendCorner, 4> kOrder{LegendCorner::TopRight, LegendCorner::BottomLeft,
+                                                 LegendCorner::BottomRight, LegendCorner::TopLeft};
     LegendCorner best = kOrder[0];
     // Overlapping another box first, then the points covered.
     std::pair<bool, std::size_t> best_cost{true, std::numeric_limits<std::size_t>::max()};

@@ -12,7 +12,9 @@
 // counted under each corner's box, and the corner with the fewest wins.
 namespace korvanel {
 
-enum class LegendCorner { TopRight, TopLeft, BottomLeft, BottomRight };
+// In the order ties are settled in: top right first, where a legend is
+// looked for; top left last, where the cursor's readout box mostly stands.
+enum class LegendCorner { TopRight, BottomLeft, BottomRight, TopLeft };
 
 // Every sample of `traces` where the trace drawing puts it with the spans
 // and shifts of the last grid drawing: the live curves' amplitude and phase,
@@ -27,7 +29,7 @@ PixelArea LegendBoxAt(LegendCorner corner, int width, int height, GraphGeometry 
 // The corner whose box holds the fewest of `points`; a box that overlaps one
 // of `occupied` (another box drawn on the plot, such as the Max SPL legend)
 // counts behind every box that overlaps none. Ties go in the order of
-// LegendCorner: top right first, where a legend is looked for.
+// LegendCorner.
 LegendCorner ChooseLegendCorner(int width, int height, std::span<const CanvasPoint> points,
                                 std::span<const PixelArea> occupied = {}, GraphGeometry geometry = {});
 

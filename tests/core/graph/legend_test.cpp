@@ -84,20 +84,22 @@ TEST(LegendCornerTest, FewestPointsCoveredAndOtherBoxesKeptOff) {
         LegendCorner expected;
     } cases[] = {
         {{}, {}, LegendCorner::TopRight},  // a tie: top right first
-        {{tr}, {}, LegendCorner::TopLeft},
+        {{tr}, {}, LegendCorner::BottomLeft},
+        {{tr, bl, br}, {}, LegendCorner::TopLeft},
         {{tr, tl}, {}, LegendCorner::BottomLeft},
         {{tr, tl, bl, bl}, {}, LegendCorner::BottomRight},
         {{tr, tr, tl, tl, bl, br}, {}, LegendCorner::BottomLeft},  // ties go in order
         {{tr, tl, bl}, {br_box}, LegendCorner::TopRight},           // the free box wins over the empty one
         {{tr, tl, bl}, {PixelArea{0, 0, 0, 0}}, LegendCorner::BottomRight},  // an empty area occupies nothing
         {{tr, tr, tl, bl, bl, br, br}, {PixelArea{0, 0, 1000, 700}}, LegendCorner::TopLeft},  // all taken: fewest points
-        {{{963, 54}}, {}, LegendCorner::TopLeft},  // the box's last column and row
+        {{{963, 54}}, {}, LegendCorner::BottomLeft},  // the box's last column and row
         {{{964, 54}, {963, 55}, {863, 30}, {900, 14}}, {}, LegendCorner::TopRight},  // just outside it
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ChooseLegendCorner(100, 40, c.points, c.occupied, g), c.expected) << c.points.size();
     }
-    EXPECT_EQ(ChooseLegendCorner(100, 40, std::vector<CanvasPoint>{{963, 54}, {30, 9}}, {}, g), LegendCorner::TopLeft);
+    EXPECT_EQ(ChooseLegendCorner(100, 40, std::vector<CanvasPoint>{{963, 54}, {50, 650}, {30, 9}}, {}, g),
+              LegendCorner::BottomRight);
 }
 
 TEST(LegendDrawingTest, BoxWhereTheTracesLeaveRoomWithHeaderAndEntriesInTheirColours) {
