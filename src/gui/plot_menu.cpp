@@ -12,6 +12,13 @@ PlotMenu::PlotMenu(Gtk::Widget& plot, const Glib::RefPtr<Gtk::AccelGroup>& accel
     export_netlist_ = &Add("Export Netlist...", GDK_KEY_e, Gdk::CONTROL_MASK | Gdk::SHIFT_MASK, accelerators);
     hold_ = &Add("Hold as Reference", GDK_KEY_h, Gdk::CONTROL_MASK, accelerators);
     clear_ = &Add("Clear Reference", GDK_KEY_h, Gdk::CONTROL_MASK | Gdk::SHIFT_MASK, accelerators);
+    // What the plot shows of itself, apart from what it computes: in the
+    // middle, so the items at either end stay where the keyboard finds them.
+    menu_.append(*Gtk::manage(new Gtk::SeparatorMenuItem()));
+    legend_ = Gtk::manage(new Gtk::CheckMenuItem("Show Legend", true));
+    legend_->set_active(true);
+    menu_.append(*legend_);
+    fit_scale_ = &Add("Fit Scale to Curves", 0, Gdk::ModifierType(0), accelerators);
     menu_.append(*Gtk::manage(new Gtk::SeparatorMenuItem()));
     load_ = &Add("Load Measurement...", GDK_KEY_l, Gdk::CONTROL_MASK, accelerators);
     remove_ = &Add("Remove Measurements", 0, Gdk::ModifierType(0), accelerators);
@@ -24,13 +31,6 @@ PlotMenu::PlotMenu(Gtk::Widget& plot, const Glib::RefPtr<Gtk::AccelGroup>& accel
     step_value_ = &Add("Step Value...", GDK_KEY_k, Gdk::CONTROL_MASK, accelerators);
     tolerances_ = &Add("Tolerances...", GDK_KEY_t, Gdk::CONTROL_MASK | Gdk::SHIFT_MASK, accelerators);
     clear_variation_ = &Add("Clear Variation", 0, Gdk::ModifierType(0), accelerators);
-    // What the plot shows of itself, apart from what it computes; before
-    // "Extra Curves", which stays the last item, one Up from the top.
-    menu_.append(*Gtk::manage(new Gtk::SeparatorMenuItem()));
-    legend_ = Gtk::manage(new Gtk::CheckMenuItem("Show Legend", true));
-    legend_->set_active(true);
-    menu_.append(*legend_);
-    fit_scale_ = &Add("Fit Scale to Curves", 0, Gdk::ModifierType(0), accelerators);
     // Max SPL, Max Input and group delay, each a check item of its own,
     // apart from the twelve curves of the main window.
     Gtk::MenuItem* extras = Gtk::manage(new Gtk::MenuItem("E_xtra Curves", true));
