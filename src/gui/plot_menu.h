@@ -30,7 +30,8 @@ public:
     // "Export Netlist...": the design as an ngspice deck or a subcircuit library.
     void ConnectExportNetlist(const std::function<void()>& command);
     // "Show Legend", ticked as `shown` says, and "Fit Scale to Curves".
-    void ConnectLegend(bool shown, const std::function<void(bool)>& show_legend, const std::function<void()>& fit_scale);
+    void ConnectLegend(bool shown, const std::function<void(bool)>& show_legend,
+                       const std::function<void()>& fit_scale);
     void SetEnabled(const GraphCommands& commands);
     // At the pointer, for the mouse button press `event`.
     void Popup(const GdkEventButton* event);

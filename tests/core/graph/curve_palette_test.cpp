@@ -37,8 +37,12 @@ std::vector<Named> GraphColors() {
         all.push_back({std::string(QuantityOf(static_cast<Curve>(k)).caption), defaults.slot[k]});
     }
     all.push_back({"cursor line", kCursorLineColor});
-    for (std::size_t i = 0; i < kMaxMeasurements; ++i) all.push_back({"measurement " + std::to_string(i + 1), MeasurementColor(i)});
-    for (const ExtraCurveInfo& info : ExtraCurveInfos()) all.push_back({std::string(info.caption), ExtraCurveColor(info.id)});
+    for (std::size_t i = 0; i < kMaxMeasurements; ++i) {
+        all.push_back({"measurement " + std::to_string(i + 1), MeasurementColor(i)});
+    }
+    for (const ExtraCurveInfo& info : ExtraCurveInfos()) {
+        all.push_back({std::string(info.caption), ExtraCurveColor(info.id)});
+    }
     return all;
 }
 
@@ -55,7 +59,8 @@ TEST(CurvePaletteTest, EveryPairApartAndEveryColourShowsOnBothBackgrounds) {
         EXPECT_GE(ContrastRatio(all[i].color, kWhite), kMinContrast) << all[i].name << " on white";
         EXPECT_GE(ContrastRatio(all[i].color, kBlack), kMinContrast) << all[i].name << " on black";
         for (std::size_t j = i + 1; j < all.size(); ++j) {
-            EXPECT_GE(ColorDifference(all[i].color, all[j].color), kMinDifference) << all[i].name << " / " << all[j].name;
+            EXPECT_GE(ColorDifference(all[i].color, all[j].color), kMinDifference)
+                << all[i].name << " / " << all[j].name;
         }
     }
 }

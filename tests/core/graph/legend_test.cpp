@@ -91,7 +91,8 @@ TEST(LegendCornerTest, FewestPointsCoveredAndOtherBoxesKeptOff) {
         {{tr, tr, tl, tl, bl, br}, {}, LegendCorner::BottomLeft},  // ties go in order
         {{tr, tl, bl}, {br_box}, LegendCorner::TopRight},           // the free box wins over the empty one
         {{tr, tl, bl}, {PixelArea{0, 0, 0, 0}}, LegendCorner::BottomRight},  // an empty area occupies nothing
-        {{tr, tr, tl, bl, bl, br, br}, {PixelArea{0, 0, 1000, 700}}, LegendCorner::TopLeft},  // all taken: fewest points
+        // All taken: the fewest points.
+        {{tr, tr, tl, bl, bl, br, br}, {PixelArea{0, 0, 1000, 700}}, LegendCorner::TopLeft},
         {{{963, 54}}, {}, LegendCorner::BottomLeft},  // the box's last column and row
         {{{964, 54}, {963, 55}, {863, 30}, {900, 14}}, {}, LegendCorner::TopRight},  // just outside it
     };

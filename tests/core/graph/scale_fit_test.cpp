@@ -60,7 +60,8 @@ TEST(ShownAmplitudeRangeTest, WhatIsDrawnAgainstTheAmplitudeScaleOnly) {
     EXPECT_EQ(low, 35.0);
     EXPECT_EQ(high, 35.0);
     // A measurement counts where it lies on the axis; an extra curve where it holds values.
-    const std::vector<Measurement> m{{MeasurementKind::Response, "mic.frd", {1, 20, 900, 5000}, {-50, 60, 70, 200}, {}}};
+    const std::vector<Measurement> m{
+        {MeasurementKind::Response, "mic.frd", {1, 20, 900, 5000}, {-50, 60, 70, 200}, {}}};
     t.measurements = m;
     t.extras[static_cast<std::size_t>(ExtraCurve::MaxSpl)] = true;  // no headroom: no values
     curves->extra.Amp(ExtraCurve::MaxSpl).fill(300.0);

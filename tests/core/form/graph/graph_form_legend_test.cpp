@@ -11,7 +11,8 @@ using testing::GraphFixture;
 
 bool HasText(const RecordingCanvas& canvas, const std::string& text, Color color) {
     const auto& texts = canvas.Texts();
-    return std::any_of(texts.begin(), texts.end(), [&](const DrawnText& t) { return t.text == text && t.color == color; });
+    return std::any_of(texts.begin(), texts.end(),
+                       [&](const DrawnText& t) { return t.text == text && t.color == color; });
 }
 
 TEST_F(GraphFixture, LegendOnScreenAndInPicturesUntilHidden) {
