@@ -7,6 +7,7 @@
 #include "core/graph/measurement_traces.h"
 #include "core/graph/reference_curves.h"
 #include "core/model/curve_quantity.h"
+#include "core/text/display_text.h"
 #include "core/text/number_text.h"
 
 namespace korvanel {
@@ -30,7 +31,7 @@ std::string CurveLegendText(Curve c) {
 std::string LegendHeader(std::string_view design_name, const SweepSettings& settings) {
     std::int64_t high = settings.freq_low;
     for (std::int32_t d = 0; d < settings.decade_count && d < 12; ++d) high *= 10;
-    return std::string(design_name) + ", " + FormatInt(settings.freq_low, 1) + " - " + FormatInt(high, 1) + " Hz";
+    return DisplayText(design_name) + ", " + FormatInt(settings.freq_low, 1) + " - " + FormatInt(high, 1) + " Hz";
 }
 
 std::vector<LegendEntry> LegendEntries(const CurveLegend& legend, bool white_bkgd) {
@@ -50,12 +51,14 @@ std::vector<LegendEntry> LegendEntries(const CurveLegend& legend, bool white_bkg
         const auto first = std::find(t.show.begin(), t.show.end(), true);
         if (first != t.show.end()) {
             const Color c = legend.colors.slot[static_cast<std::size_t>(first - t.show.begin())];
-            out.push_back({"Reference: " + t.reference->name, BlendTowardBackground(c, white_bkgd)});
+            out.push_back({"Reference: " + DisplayText(t.reference->name), BlendTowardBackground(c, white_bkgd)});
         }
     }
     for (std::size_t i = 0; i < t.measurements.size() && i < kMaxMeasurements; ++i) {
         const Measurement& m = t.measurements[i];
-        out.push_back({m.name + (m.kind == MeasurementKind::Impedance ? ", Ohm" : ", dB"), MeasurementColor(i)});
+        // File names are bytes; the canvas draws only valid UTF-8.
+        out.push_back({DisplayText(m.name) + (m.kind == MeasurementKind::Impedance ? ", Ohm" : ", dB"),
+                       MeasurementColor(i)});
     }
     return out;
 }

@@ -68,6 +68,9 @@ TEST(LegendEntriesTest, EveryShownTraceInItsColourInDrawingOrder) {
         {"mic.frd, dB", MeasurementColor(1)},
     };
     EXPECT_EQ(LegendEntries(s.legend, true), expected);
+    // A file name that is not UTF-8 is drawn with its bad bytes replaced.
+    s.measurements[1].name = "mic\xFF.frd";
+    EXPECT_EQ(LegendEntries(s.legend, true).back().text, "mic\xEF\xBF\xBD.frd, dB");
     EXPECT_TRUE(LegendEntries(Shown().legend, false).empty());
 }
 
