@@ -251,6 +251,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
             if (!ParseShow(value, out.show, out.show_extras, error)) return false;
         } else if (a == "--white") {
             out.white = true;
+        } else if (a == "--legend") {
+            out.legend = true;
         } else if (Is(a, "--scale")) {
             if (!TakeValue(args, i, "--scale", value, error)) return false;
             if (!ParseScale(value, out.scale, error)) return false;
@@ -342,6 +344,10 @@ std::string UsageText() {
            "                    response in dB, as .frd) over the curves of --png and --svg,\n"
            "                    2 pixels wide in its own colour (repeatable, at most 4)\n"
            "  --white           draw on a white background instead of black\n"
+           "  --legend          draw the legend over the graph of --png and --svg, as the\n"
+           "                    graph window does: the design's name and range, then each\n"
+           "                    drawn curve, extra curve, reference and measurement with its\n"
+           "                    unit, in its colour, in the plot's corner the curves cross least\n"
            "  --scale P1,P2,P3,P4,P5\n"
            "                    positions of the graph's scale controls, in the order of\n"
            "                    LogGraph.settings: amplitude per division (0-5), amplitude offset,\n"

@@ -58,6 +58,7 @@ struct Options {
     bool headroom = false;  // --headroom: print the headroom over the band
     ToleranceOptions tolerance;  // --tolerance and its options: the spread over sampled designs
     bool white = false;
+    bool legend = false;  // --legend: the graph window's legend over the pictures
     ScalePositions scale = kDefaultScalePositions;
     bool help = false;
     bool version = false;

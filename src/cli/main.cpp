@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <iostream>
 #include <memory>
 #include <span>
@@ -18,6 +19,8 @@
 #include "core/form/main/parameter_apply.h"
 #include "core/form/main/parameter_form.h"
 #include "core/graph/graph_geometry.h"
+#include "core/graph/legend.h"
+#include "core/graph/measurement_traces.h"
 #include "core/graph/plot_curves.h"
 #include "core/graph/reference_curves.h"
 #include "core/headroom/headroom_curves.h"
@@ -46,9 +49,14 @@ bool WritePictures(const korvanel::cli::Options& opt, const korvanel::CurveStore
     const ToleranceBands bands = views.Bands();
     // The window's surface as it opens.
     const GraphGeometry geometry;
+    const ShownTraces shown{&curves, settings.freq_low, settings.decade_count, opt.show, opt.show_extras, reference,
+                            measurements.first(std::min(measurements.size(), kMaxMeasurements))};
+    const std::string design = opt.param_path.empty() ? "Defaults" : DisplayText(BaseName(opt.param_path));
+    const CurveLegend legend{shown, colors, LegendHeader(design, settings)};
     const render::DrawFunction draw = [&](Canvas& canvas) {
         PlotCurves(canvas, scales, curves, settings.freq_low, settings.decade_count, opt.show, colors, {}, reference,
                    measurements, opt.show_extras, family, spread != nullptr ? &bands : nullptr, geometry);
+        if (opt.legend) DrawCurveLegend(canvas, scales, legend, geometry);
     };
     const int width = geometry.SurfaceWidth(), height = geometry.SurfaceHeight();
     std::string error;

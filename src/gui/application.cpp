@@ -44,6 +44,7 @@ Application::Application(const std::string& start_file)
     graph_window_ = std::make_unique<GraphWindow>(positions);
     graph_form_ = std::make_unique<GraphForm>(*graph_window_, positions);
     graph_form_->FormCreate();
+    graph_form_->SetSettings(&settings_);
     graph_window_->Connect(*graph_form_);
 
     main_form_ = std::make_unique<MainForm>(*main_window_, *graph_form_, files_);

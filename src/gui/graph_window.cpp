@@ -214,6 +214,8 @@ void GraphWindow::Connect(GraphForm& form) {
                    [this] { form_->OpenStepValue(); }, [this] { form_->OpenTolerances(); },
                    [this] { form_->ClearVariation(); }});
     menu_.ConnectExportNetlist([this] { form_->ExportNetlist(); });
+    menu_.ConnectLegend(
+        form_->LegendShown(), [this](bool shown) { form_->SetLegendShown(shown); }, [this] { form_->FitScaleToCurves(); });
 }
 
 ScalePositions GraphWindow::Positions() const {

@@ -12,6 +12,13 @@ PlotMenu::PlotMenu(Gtk::Widget& plot, const Glib::RefPtr<Gtk::AccelGroup>& accel
     export_netlist_ = &Add("Export Netlist...", GDK_KEY_e, Gdk::CONTROL_MASK | Gdk::SHIFT_MASK, accelerators);
     hold_ = &Add("Hold as Reference", GDK_KEY_h, Gdk::CONTROL_MASK, accelerators);
     clear_ = &Add("Clear Reference", GDK_KEY_h, Gdk::CONTROL_MASK | Gdk::SHIFT_MASK, accelerators);
+    // What the plot shows of itself, apart from what it computes: in the
+    // middle, so the items at either end stay where the keyboard finds them.
+    menu_.append(*Gtk::manage(new Gtk::SeparatorMenuItem()));
+    legend_ = Gtk::manage(new Gtk::CheckMenuItem("Show Legend", true));
+    legend_->set_active(true);
+    menu_.append(*legend_);
+    fit_scale_ = &Add("Fit Scale to Curves", 0, Gdk::ModifierType(0), accelerators);
     menu_.append(*Gtk::manage(new Gtk::SeparatorMenuItem()));
     load_ = &Add("Load Measurement...", GDK_KEY_l, Gdk::CONTROL_MASK, accelerators);
     remove_ = &Add("Remove Measurements", 0, Gdk::ModifierType(0), accelerators);
@@ -81,7 +88,15 @@ void PlotMenu::ConnectRecalculateAsYouType(bool on, const std::function<void(boo
     as_you_type_->signal_toggled().connect([item = as_you_type_, toggled] { toggled(item->get_active()); });
 }
 
+void PlotMenu::ConnectLegend(bool shown, const std::function<void(bool)>& show_legend,
+                             const std::function<void()>& fit_scale) {
+    legend_->set_active(shown);
+    legend_->signal_toggled().connect([item = legend_, show_legend] { show_legend(item->get_active()); });
+    fit_scale_->signal_activate().connect(fit_scale);
+}
+
 void PlotMenu::SetEnabled(const GraphCommands& c) {
+    fit_scale_->set_sensitive(c.have_curves);
     save_picture_->set_sensitive(c.have_curves);
     export_curves_->set_sensitive(c.have_curves);
     export_netlist_->set_sensitive(c.have_curves);

@@ -32,6 +32,9 @@ public:
     // "Recalculate as You Type", ticked as `on`; `toggled` hears each change
     // from then on.
     void ConnectRecalculateAsYouType(bool on, const std::function<void(bool)>& toggled);
+    // "Show Legend", ticked as `shown` says, and "Fit Scale to Curves".
+    void ConnectLegend(bool shown, const std::function<void(bool)>& show_legend,
+                       const std::function<void()>& fit_scale);
     void SetEnabled(const GraphCommands& commands);
     // At the pointer, for the mouse button press `event`.
     void Popup(const GdkEventButton* event);
@@ -50,6 +53,8 @@ private:
     Gtk::MenuItem *load_ = nullptr, *remove_ = nullptr, *fit_ = nullptr, *optimize_ = nullptr;
     Gtk::MenuItem *limits_ = nullptr, *drivers_ = nullptr;
     Gtk::MenuItem *step_value_ = nullptr, *tolerances_ = nullptr, *clear_variation_ = nullptr;
+    Gtk::CheckMenuItem* legend_ = nullptr;
+    Gtk::MenuItem* fit_scale_ = nullptr;
     Gtk::Menu extras_menu_;
     std::array<Gtk::CheckMenuItem*, kExtraCurveCount> extras_{};
     Gtk::CheckMenuItem* as_you_type_ = nullptr;

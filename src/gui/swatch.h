@@ -7,8 +7,8 @@
 
 namespace korvanel::gui {
 
-// A curve's colour beside its check box: a flat patch of the colour that the
-// user clicks to choose another. Painted by the program itself, so neither
+// A curve's colour beside its check box: a flat patch of the colour in a
+// dark frame, that the user clicks to choose another. Painted by the program itself, so neither
 // the theme nor the screen's scale can change it.
 class Swatch : public Gtk::DrawingArea {
 public:

@@ -59,7 +59,7 @@ case "$text" in
   *) fail "Graph description: '$text'" ;;
 esac
 shot "$GRAPH" cursor
-expect_pixel cursor 500 440 FF1493 "cursor line under the pointer, in its own deep pink"
+expect_pixel cursor 500 440 80C000 "cursor line under the pointer, in its own chartreuse"
 # Keyboard: a click gives the plot the focus; Right moves one point.
 xdotool click 1; sleep 0.2
 xdotool key Right
@@ -139,14 +139,14 @@ xdotool type --delay 50 "80"
 click_in "$MAIN" $((144 + 37)) $((332 + 12))
 sleep 0.5
 shot "$GRAPH" reference
-live=$(count_color reference FFFF00); held=$(count_color reference 808000)
+live=$(count_color reference C8B400); held=$(count_color reference 645A00)
 [ "$live" -gt 300 ] && [ "$held" -gt 300 ] && pass "live ($live) and held ($held) curves drawn" \
   || fail "live $live, held $held pixels"
 # Ctrl+Shift+H clears it, once the graph window has the keyboard again.
 click_in "$GRAPH" 900 650
 xdotool key Escape ctrl+shift+h; sleep 0.5
 shot "$GRAPH" cleared
-held=$(count_color cleared 808000)
+held=$(count_color cleared 645A00)
 [ "$held" -lt 20 ] && pass "reference cleared" || fail "held curve still drawn ($held pixels)"
 
 # A measured driver (Re 5.5 ohm, Le 0.6 mH; Lcms 25 mH, Cmms 0.5 mF,

@@ -218,7 +218,7 @@ TEST_F(CliPicture, MeasurementsInTheirColours) {
 }
 
 // The extra curves drawn 2 pixels wide where their values put them: the
-// group delay in amber, Max SPL in the colour of the limit that binds (Xmax
+// group delay in sienna, Max SPL in the colour of the limit that binds (Xmax
 // in crimson at 1 Hz), and the legend's box naming it.
 TEST_F(CliPicture, ExtraCurvesAtTheirValues) {
     const auto csv = dir_ / "extra.csv";
@@ -244,10 +244,10 @@ TEST_F(CliPicture, ExtraCurvesAtTheirValues) {
     // The default amplitude scale: 0 to 100 over the plot's 666 rows.
     const auto row_of = [](double v) { return 675 - static_cast<int>(std::lround(v * 6.66)); };
     const Png png(file);
-    constexpr std::uint32_t kAmber = 0xF4A300, kCrimson = 0xE6194B;
+    constexpr std::uint32_t kSienna = 0x904020, kCrimson = 0xE6194B;
     const int delay_y = row_of(value("GroupDelay_ms")), spl_y = row_of(value("MaxSpl_dB"));
-    EXPECT_EQ(png.At(30, delay_y), kAmber);
-    EXPECT_EQ(png.At(30, delay_y + 1), kAmber);
+    EXPECT_EQ(png.At(30, delay_y), kSienna);
+    EXPECT_EQ(png.At(30, delay_y + 1), kSienna);
     EXPECT_EQ(png.At(30, spl_y), kCrimson);
     EXPECT_EQ(png.At(30, spl_y + 1), kCrimson);
     int legend_crimson = 0;

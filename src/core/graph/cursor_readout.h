@@ -83,11 +83,11 @@ inline constexpr int kCursorBoxPadding = 4;
 CursorArea CursorAreaFor(Canvas& canvas, int index, const std::vector<ReadoutLine>& lines,
                          GraphGeometry geometry = {});
 
-// The cursor line's own colour, deep pink (RGB FF1493): unlike the grid's black or white it stands out
-// where it covers a grid line, it shows on both backgrounds (contrast about 3.6:1 on white, 5.8:1 on
-// black), and no default curve colour, no measurement colour and none of their blends half-way to
-// either background is near it (the nearest hues in use, fuchsia and red, are 28 and 32 degrees away).
-inline constexpr Color kCursorLineColor = ColorFromRgb(0xFF1493);
+// The cursor line's own colour, chartreuse: unlike the grid's black or white it stands out where it
+// covers a grid line, it shows on both backgrounds (contrast 2.2:1 on white, 9.5:1 on black), and it
+// stays apart from every default curve colour, measurement colour and extra curve colour and from
+// their blends half-way to either background (a CIE76 difference of 30 or more).
+inline constexpr Color kCursorLineColor = ColorFromRgb(0x80C000);
 
 // Over a drawn graph: a 1-pixel vertical line at SweepPointX(index) from PlotTop() to PlotBottom() in
 // kCursorLineColor, and the readout box: filled with the background colour, 1-pixel frame in the

@@ -19,7 +19,7 @@ constexpr int kLimitDash = 6;  // pixels on, then off, along a limit line
 constexpr std::array<Color, kExtraCurveCount> kExtraColors{
     ColorFromRgb(0xFF6EB4),  // Max SPL where nothing limits: pink
     ColorFromRgb(0x9370DB),  // Max Input: medium purple
-    ColorFromRgb(0xF4A300),  // group delay: amber
+    ColorFromRgb(0x904020),  // group delay: sienna, apart from the first measurement's orange
 };
 constexpr std::array<Color, kLimitCount> kLimitColors{
     ColorFromRgb(0xE6194B),  // Xmax: crimson
@@ -51,37 +51,52 @@ void DrawMaxSpl(Canvas& canvas, const GraphScales& scales, const ExtraCurveArray
     }
 }
 
-// Which limits bind somewhere, in a framed box in the plot's lower right
-// corner: "Max SPL limit:" then, for each, a short line in its colour and
-// its name.
-void DrawLegend(Canvas& canvas, const ExtraCurveArrays<kSweepPoints>& extra, bool white_bkgd,
-                const GraphGeometry& geometry) {
+// Which limits bind somewhere; none when no limit binds.
+std::array<bool, kLimitCount> BindingLimits(const ExtraCurveArrays<kSweepPoints>& extra, bool& any) {
     std::array<bool, kLimitCount> present{};
-    bool any = false;
+    any = false;
     for (std::uint8_t b : extra.binding) {
         if (b < kLimitCount) any = present[b] = true;
     }
-    if (!any) return;
-    constexpr int kMargin = 6, kPad = 4, kSwatch = 14, kGap = 4, kSpace = 10;
-    const std::string title = "Max SPL limit:";
-    int width = canvas.TextWidth(title);
+    return present;
+}
+
+constexpr int kMargin = 6, kPad = 4, kSwatch = 14, kGap = 4, kSpace = 10;
+const std::string_view kMaxSplTitle = "Max SPL limit:";
+
+// The framed box in the plot's lower right corner that names them.
+PixelArea LimitLegendBox(Canvas& canvas, const std::array<bool, kLimitCount>& present, const GraphGeometry& geometry) {
+    int width = canvas.TextWidth(kMaxSplTitle);
     for (std::size_t l = 0; l < kLimitCount; ++l) {
         if (present[l]) width += kSpace + kSwatch + kGap + canvas.TextWidth(Info(static_cast<Limit>(l)).name);
     }
     const int height = canvas.TextHeight();
     const int box_right = geometry.PlotRight() - kMargin, box_bottom = geometry.PlotBottom() - kMargin;
     const int box_left = box_right - width - 2 * kPad, box_top = box_bottom - height - 2 * kPad;
+    return {box_left, box_top, box_right - box_left, box_bottom - box_top};
+}
+
+// "Max SPL limit:" then, for each binding limit, a short line in its colour
+// and its name.
+void DrawLegend(Canvas& canvas, const ExtraCurveArrays<kSweepPoints>& extra, bool white_bkgd,
+                const GraphGeometry& geometry) {
+    bool any = false;
+    const std::array<bool, kLimitCount> present = BindingLimits(extra, any);
+    if (!any) return;
+    const PixelArea box = LimitLegendBox(canvas, present, geometry);
+    const int height = canvas.TextHeight();
+    const int box_left = box.x, box_top = box.y;
     const GridColors grid = GridColorsFor(white_bkgd);
     canvas.SetPenWidth(1);
     canvas.SetPenStyle(PenStyle::Solid);
     canvas.SetPenColor(grid.pen);
     canvas.SetBrushColor(grid.brush);
-    canvas.Rectangle(box_left, box_top, box_right, box_bottom);
+    canvas.Rectangle(box_left, box_top, box.x + box.width, box.y + box.height);
     int x = box_left + kPad;
     const int y = box_top + kPad;
     canvas.SetFontColor(grid.font);
-    canvas.TextOut(x, y, title);
-    x += canvas.TextWidth(title);
+    canvas.TextOut(x, y, kMaxSplTitle);
+    x += canvas.TextWidth(kMaxSplTitle);
     canvas.SetPenWidth(kExtraWidth);
     for (std::size_t l = 0; l < kLimitCount; ++l) {
         if (!present[l]) continue;
@@ -121,6 +136,14 @@ void DrawExtraCurves(Canvas& canvas, const GraphScales& scales, const ExtraCurve
     if (show[static_cast<std::size_t>(ExtraCurve::MaxSpl)] && extra.headroom) {
         DrawLegend(canvas, extra, scales.WhiteBkgd(), geometry);
     }
+}
+
+PixelArea LimitLegendArea(Canvas& canvas, const ExtraCurveArrays<kSweepPoints>& extra, const ShownExtras& show,
+                          GraphGeometry geometry) {
+    if (!show[static_cast<std::size_t>(ExtraCurve::MaxSpl)] || !extra.headroom) return {};
+    bool any = false;
+    const std::array<bool, kLimitCount> present = BindingLimits(extra, any);
+    return any ? LimitLegendBox(canvas, present, geometry) : PixelArea{};
 }
 
 bool LimitLine(Limit l, double value, Curve& curve, double& graph_value) {

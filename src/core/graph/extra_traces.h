@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "core/graph/canvas.h"
+#include "core/graph/cursor_readout.h"
 #include "core/graph/graph_geometry.h"
 #include "core/graph/graph_scales.h"
 #include "core/graph/trace_colors.h"
@@ -30,6 +31,11 @@ Color LimitColor(Limit l);
 // draws nothing for the others.
 void DrawExtraCurves(Canvas& canvas, const GraphScales& scales, const ExtraCurveArrays<kSweepPoints>& extra,
                      const ShownExtras& show, GraphGeometry geometry = {});
+
+// Where DrawExtraCurves puts the box naming Max SPL's binding limits,
+// measured on `canvas`; an empty area when it draws none.
+PixelArea LimitLegendArea(Canvas& canvas, const ExtraCurveArrays<kSweepPoints>& extra, const ShownExtras& show,
+                          GraphGeometry geometry = {});
 
 // The limit lines of the limits set in `extra.limits`, for the shown curves,
 // across the plot of `geometry`.

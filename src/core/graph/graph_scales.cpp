@@ -29,6 +29,12 @@ std::int32_t FromTable(const std::array<std::int32_t, N>& table, std::int16_t po
 
 const std::array<ScaleControlInfo, kScaleControlCount>& ScaleControls() { return kControls; }
 
+std::int32_t PerDivValue(ScaleControl c, std::int16_t position) {
+    if (c == ScaleControl::AmplitudePerDiv) return FromTable(kAmplitudePerDiv, position, 0);
+    if (c == ScaleControl::PhasePerDiv) return FromTable(kPhasePerDiv, position, 0);
+    return 0;
+}
+
 GraphScales::GraphScales(const ScalePositions& positions) : positions_(positions) {
     UdnDivsClick();
     UdAmplitudePerDivClick();

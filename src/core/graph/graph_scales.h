@@ -28,6 +28,9 @@ struct ScaleControlInfo {
 };
 // In settings file order.
 const std::array<ScaleControlInfo, kScaleControlCount>& ScaleControls();
+// The value a per-division control stands for at `position`; 0 for the
+// other controls and for positions the control's table does not hold.
+std::int32_t PerDivValue(ScaleControl c, std::int16_t position);
 
 class GraphScales {
 public:

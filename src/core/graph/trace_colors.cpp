@@ -4,18 +4,24 @@ namespace korvanel {
 
 namespace {
 
-constexpr Color kFuchsia = ColorFromRgb(0xFF00FF);
-constexpr Color kYellow = ColorFromRgb(0xFFFF00);
-constexpr Color kLime = ColorFromRgb(0x00FF00);
-constexpr Color kAqua = ColorFromRgb(0x00FFFF);
-constexpr Color kCream = ColorFromRgb(0xFFFBF0);
-constexpr Color kSilver = ColorFromRgb(0xC0C0C0);
-constexpr Color kRed = ColorFromRgb(0xFF0000);
-
+// Twelve colours apart from each other, from the cursor's, the measurements'
+// and the extra curves' (CIE76 distance 20 or more between any two), each
+// with a contrast of 2:1 or more on the white and on the black background.
+// Magenta and red stay where users know them; the others are the old hues
+// (yellow, lime, aqua, cream, silver) made dark enough to show on white.
 constexpr std::array<Color, kCurveCount> kDefaults{
-    kFuchsia, kYellow, kLime, kAqua,       // impedances
-    kLime, kCream, kSilver,                // transmissions
-    kFuchsia, kLime, kRed, kAqua, kYellow  // outputs
+    ColorFromRgb(0xFF00FF),  // Z Spkr in Air: magenta
+    ColorFromRgb(0xC8B400),  // Z Spkr in Box: dark yellow
+    ColorFromRgb(0x00D000),  // Z Zobel: green
+    ColorFromRgb(0x00B0E0),  // Z Zobel+Spkr: aqua
+    ColorFromRgb(0x208000),  // LowUp: dark green
+    ColorFromRgb(0xC09070),  // Compensator: tan
+    ColorFromRgb(0x909090),  // All: grey
+    ColorFromRgb(0xD00060),  // Cone Velocity: raspberry
+    ColorFromRgb(0x707000),  // Speaker X: olive
+    ColorFromRgb(0xFF0000),  // Spl: red
+    ColorFromRgb(0x00C8A0),  // Amplifier V: sea green
+    ColorFromRgb(0x7000B0),  // Amplifier I: purple
 };
 
 }  // namespace

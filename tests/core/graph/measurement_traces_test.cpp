@@ -8,6 +8,7 @@
 
 #include "core/graph/cursor_readout.h"
 #include "core/graph/graph_geometry.h"
+#include "core/graph/color_metrics.h"
 #include "core/graph/measurement_traces.h"
 #include "core/graph/plot_curves.h"
 #include "core/graph/recording_canvas.h"
@@ -261,9 +262,8 @@ TEST(MeasurementTracesTest, ColoursStandApart) {
         }
         const Color c = MeasurementColor(i);
         for (const Color o : others) {
-            const int distance = std::max({std::abs(RedOf(c) - RedOf(o)), std::abs(GreenOf(c) - GreenOf(o)),
-                                           std::abs(BlueOf(c) - BlueOf(o))});
-            EXPECT_GE(distance, 96) << i << " " << std::hex << o;
+            // CIE76: 20 reads as another colour (core/graph/color_metrics.h).
+            EXPECT_GE(ColorDifference(c, o), 20.0) << i << " " << std::hex << o;
         }
     }
 }

@@ -13,8 +13,8 @@ TEST(TraceColorsTest, DefaultsInToolkitByteOrder) {
     TraceColors c{};
     SetDefaultColors(c);
     // RGB FF0000 (red) is stored as 0x0000FF.
-    EXPECT_EQ(c.slot, (std::array<Color, kCurveCount>{0xFF00FF, 0x00FFFF, 0x00FF00, 0xFFFF00, 0x00FF00, 0xF0FBFF,
-                                                      0xC0C0C0, 0xFF00FF, 0x00FF00, 0x0000FF, 0xFFFF00, 0x00FFFF}));
+    EXPECT_EQ(c.slot, (std::array<Color, kCurveCount>{0xFF00FF, 0x00B4C8, 0x00D000, 0xE0B000, 0x008020, 0x7090C0,
+                                                      0x909090, 0x6000D0, 0x007070, 0x0000FF, 0xA0C800, 0xB00070}));
     EXPECT_EQ(c.Of(Curve::Spl), ColorFromRgb(0xFF0000));
     EXPECT_EQ(RedOf(c.Of(Curve::Spl)), 0xFF);
     EXPECT_EQ(BlueOf(c.Of(Curve::Spl)), 0x00);

@@ -59,7 +59,9 @@ GraphWindowFrame GraphForm::DrawPicture(Canvas& canvas, GraphScales& scales) con
         PlotCurves(canvas, scales, *r.curves, r.settings.freq_low, r.settings.decade_count, r.show, r.colors, r.title,
                    reference_.get(), measurements_, extras_, variation_.FamilySteps(), variation_.Bands(), geometry_);
     DrawOverlays(canvas, scales);
-    DrawGraphNotes(canvas, notes_, scales, *r.curves, r.show, scales.WhiteBkgd(), geometry_);
+    // The legend keeps clear of the notes' box.
+    const PixelArea notes = DrawGraphNotes(canvas, notes_, scales, *r.curves, r.show, scales.WhiteBkgd(), geometry_);
+    DrawLegendOver(canvas, scales, notes);
     return frame;
 }
 

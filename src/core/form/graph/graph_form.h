@@ -19,10 +19,12 @@
 #include "core/graph/cursor_readout.h"
 #include "core/graph/graph_geometry.h"
 #include "core/graph/graph_scales.h"
+#include "core/graph/legend.h"
 #include "core/graph/log_grid.h"
 #include "core/graph/measurement_traces.h"
 #include "core/graph/reference_curves.h"
 #include "core/measure/measurement_file.h"
+#include "core/settings/settings_store.h"
 
 // What each handler of the graph window does: the scale controls, the
 // background box, the drawing that the main window asks for, the cursor and
@@ -171,6 +173,18 @@ public:
     void OpenTolerances();
     void SetBackgroundWork(BackgroundWork* work) { work_ = work; }
 
+    // The legend over the plot and the pictures saved: the design's name and
+    // range, then each shown trace in its colour; on at the start.
+    // The settings kept between runs: the legend is shown as they say, and
+    // showing or hiding it is kept there. Before the first redraw.
+    void SetSettings(SettingsStore* settings);
+    void SetLegendShown(bool shown);
+    bool LegendShown() const { return legend_shown_; }
+    // The amplitude scale's Per Div and Offset set to show every shown
+    // curve whole (core/graph/scale_fit.h); nothing changes while nothing is
+    // shown.
+    void FitScaleToCurves();
+
     const GraphScales& Scales() const { return scales_; }
     bool GraphReady() const { return graph_ready_; }
     const GraphCursor& Cursor() const { return cursor_; }
@@ -184,6 +198,8 @@ private:
     void Redraw();
     void DrawGraph();
     GraphWindowFrame DrawPicture(Canvas& canvas, GraphScales& scales) const;
+    ShownTraces Shown() const;
+    void DrawLegendOver(Canvas& canvas, const GraphScales& scales, const PixelArea& notes) const;
     void UpdateReadout();
     std::vector<Curve> ShownCurveList() const;
     std::vector<ExtraCurve> ShownExtraList() const;
@@ -208,6 +224,8 @@ private:
     VariationOverlay variation_;
     BackgroundWork* work_ = nullptr;
     std::vector<std::string> notes_;
+    bool legend_shown_ = true;
+    SettingsStore* settings_store_ = nullptr;
 };
 
 }  // namespace korvanel

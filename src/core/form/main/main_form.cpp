@@ -152,11 +152,10 @@ void MainForm::CbxShowChange(std::size_t slot, bool checked) {
 
 void MainForm::LblSelColorClick(std::size_t slot) {
     if (slot >= kCurveCount) return;
+    // The chooser opens at the colour the curve has, so that a small change
+    // starts from it; "All" is a curve like the others and does the same.
     Color chosen = 0;
-    if (view_.ChooseColor(last_dialog_color_, chosen)) {
-        last_dialog_color_ = chosen;
-        colors_.slot[slot] = chosen;
-    }
+    if (view_.ChooseColor(colors_.slot[slot], chosen)) colors_.slot[slot] = chosen;
     PlotCurves();
     view_.SetSwatchColor(slot, colors_.slot[slot]);
 }

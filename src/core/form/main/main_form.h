@@ -176,7 +176,6 @@ private:
     Limits limits_{};
     ShownCurves show_{};
     TraceColors colors_{};
-    Color last_dialog_color_ = 0;  // black until a colour is confirmed
     std::size_t checked_range_ = kDefaultRangeIndex;
     bool init_done_ = false;
     int timer_ticks_left_ = 2;

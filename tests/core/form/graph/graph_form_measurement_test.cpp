@@ -44,7 +44,9 @@ TEST_F(GraphFixture, MeasurementsAreLoadedDrawnReadAndRemoved) {
     form->LoadMeasurement();
     ASSERT_EQ(form->Measurements().size(), 1u);
     EXPECT_TRUE(view.commands.have_measurements && view.commands.have_impedance);
-    // Drawn over the live curves, in its own colour.
+    // Drawn over the live curves, in its own colour; the legend, drawn last
+    // with swatches in both colours, is left out of the order compared.
+    form->SetLegendShown(false);
     const auto& lines = view.canvas.Lines();
     const auto last_live = std::find_if(lines.rbegin(), lines.rend(), [&](const DrawnLine& l) {
         return l.color == DefaultTraceColors().Of(Curve::Zspkr);

@@ -21,7 +21,7 @@ TEST_F(Fixture, StartUpSequence) {
     EXPECT_EQ(form.ComputeCount(), 0);
     EXPECT_TRUE(graph.plots.empty());
     EXPECT_EQ(view.swatches[0], ColorFromRgb(0xFF00FF));
-    EXPECT_EQ(view.swatches[5], ColorFromRgb(0xFFFBF0));
+    EXPECT_EQ(view.swatches[5], ColorFromRgb(0xC09070));
     EXPECT_EQ(view.swatches[9], ColorFromRgb(0xFF0000));
     // Two ticks, each computing and drawing twice, then the timer stops.
     form.Timer1Timer();
@@ -129,17 +129,22 @@ TEST_F(Fixture, ColoursAndDialog) {
     view.color_ok = true;
     view.color_answer = ColorFromRgb(0x0000FF);
     form.LblSelColorClick(0);
-    EXPECT_EQ(view.color_initial_seen, 0u);  // black at first
+    EXPECT_EQ(view.color_initial_seen, ColorFromRgb(0xFF00FF));  // the curve's own colour
     EXPECT_EQ(graph.plots.back().colors.slot[0], ColorFromRgb(0x0000FF));
     EXPECT_EQ(view.swatches[0], ColorFromRgb(0x0000FF));
-    // Cancel: redraw, no change; the dialog then opens with the last confirmed colour.
+    // Cancel: redraw, no change; the dialog opens at each curve's present colour, not the last one chosen.
     view.color_ok = false;
     const auto plots = graph.plots.size();
     form.LblSelColorClick(3);
     EXPECT_EQ(graph.plots.size(), plots + 1);
-    EXPECT_EQ(view.swatches[3], ColorFromRgb(0x00FFFF));
+    EXPECT_EQ(view.swatches[3], ColorFromRgb(0x00B0E0));
+    EXPECT_EQ(view.color_initial_seen, ColorFromRgb(0x00B0E0));
     form.LblSelColorClick(5);
-    EXPECT_EQ(view.color_initial_seen, ColorFromRgb(0x0000FF));
+    EXPECT_EQ(view.color_initial_seen, ColorFromRgb(0xC09070));
+    form.LblSelColorClick(6);  // "All"
+    EXPECT_EQ(view.color_initial_seen, ColorFromRgb(0x909090));
+    form.LblSelColorClick(0);
+    EXPECT_EQ(view.color_initial_seen, ColorFromRgb(0x0000FF));  // the colour confirmed before
     // Default colours: swatch at once, traces at the next redraw.
     form.ButtDefaultColorsClick();
     EXPECT_EQ(view.swatches[0], ColorFromRgb(0xFF00FF));
