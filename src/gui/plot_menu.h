@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "core/form/graph/graph_form.h"
+#include "recent_files.h"
 
 namespace korvanel::gui {
 
@@ -30,6 +31,13 @@ public:
     // "Export Netlist...": the design as an ngspice deck or a subcircuit library.
     void ConnectExportNetlist(const std::function<void()>& command);
     void SetEnabled(const GraphCommands& commands);
+    // The design's own commands, on top: Undo, Redo, Save, Save As, Open Recent.
+    struct DesignCommands {
+        std::function<void()> undo, redo, save, save_as;
+        std::function<void(const std::string&)> open_recent;
+    };
+    void ConnectDesign(const DesignCommands& commands);
+    void SetUndoRedoEnabled(bool can_undo, bool can_redo);
     // At the pointer, for the mouse button press `event`.
     void Popup(const GdkEventButton* event);
     // Below `anchor`, for the keyboard or a button, or above it where the
@@ -40,6 +48,7 @@ private:
     // key 0: no accelerator.
     Gtk::MenuItem& Add(const char* caption, guint key, Gdk::ModifierType modifiers,
                        const Glib::RefPtr<Gtk::AccelGroup>& accelerators);
+    void AddDesignItems(const Glib::RefPtr<Gtk::AccelGroup>& accelerators);
 
     Gtk::Menu menu_;
     Gtk::MenuItem *save_picture_ = nullptr, *export_curves_ = nullptr, *hold_ = nullptr, *clear_ = nullptr;
@@ -49,6 +58,8 @@ private:
     Gtk::MenuItem *step_value_ = nullptr, *tolerances_ = nullptr, *clear_variation_ = nullptr;
     Gtk::Menu extras_menu_;
     std::array<Gtk::CheckMenuItem*, kExtraCurveCount> extras_{};
+    Gtk::MenuItem *undo_ = nullptr, *redo_ = nullptr, *save_ = nullptr, *save_as_ = nullptr;
+    RecentParameterMenu recent_menu_;
 };
 
 }  // namespace korvanel::gui

@@ -46,16 +46,19 @@ bool MainForm::Modified() const { return history_ready_ && history_.Differs(Snap
 bool MainForm::CanUndo() const { return history_.CanUndo() || (history_ready_ && !(Snapshot() == history_.Present())); }
 bool MainForm::CanRedo() const { return history_.CanRedo() && Snapshot() == history_.Present(); }
 
-void MainForm::UpdateTitle() {
+bool MainForm::UpdateTitle() {
     std::string title = DesignTitle(param_file_name_, Modified());
-    if (title == window_title_) return;
+    if (title == window_title_) return false;
     window_title_ = std::move(title);
     view_.SetCaption(window_title_);
+    return true;
 }
 
 void MainForm::ShowDesignState() {
     if (!history_ready_) return;
-    UpdateTitle();
+    // The graph window's caption repeats the title: drawn again with the
+    // curves it shows, none recomputed; the start-up ticks draw the first.
+    if (UpdateTitle() && timer_ticks_left_ == 0) PlotCurves();
     view_.SetUndoRedoEnabled(CanUndo(), CanRedo());
 }
 

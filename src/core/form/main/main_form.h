@@ -181,7 +181,8 @@ private:
     void Restore(const DesignHistory::Move& move);
     // The title and the Undo/Redo commands, after a change.
     void ShowDesignState();
-    void UpdateTitle();
+    // True when the title changed.
+    bool UpdateTitle();
     // Asks before the design is replaced or closed; false when the user
     // cancels, or cancels the Save As that saving needs.
     bool MaySet(SaveQuestion question);
