@@ -15,7 +15,7 @@ Glib::RefPtr<Gtk::RecentManager> Manager() { return Glib::wrap(gtk_recent_manage
 
 void AddRecentParameterFile(const std::string& path) {
     Gtk::RecentManager::Data data;
-    data.mime_type = "text/plain";
+    data.mime_type = "application/x-korvanel-param";  // as the package registers it
     data.app_name = "korvanel";
     data.app_exec = "korvanel %f";
     data.is_private = false;
