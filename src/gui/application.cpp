@@ -55,6 +55,10 @@ Application::Application(const std::string& start_file)
     graph_form_->SetBackgroundWork(&work_);
     drivers_ = std::make_unique<DriverLibrary>(DriverLibraryFolder([](const char* name) -> const char* { return std::getenv(name); }));
     graph_form_->SetDriverLibrary(drivers_.get());
+    main_window_->on_undo_redo = [this](bool can_undo, bool can_redo) {
+        graph_window_->SetUndoRedoEnabled(can_undo, can_redo);
+    };
+    graph_window_->ConnectDesign(*main_form_);
     main_window_->Connect(*main_form_);
     main_form_->FormCreate();
     PlaceWindows();

@@ -182,6 +182,12 @@ void GraphWindow::PlotResized() {
     area_.queue_draw();
 }
 
+void GraphWindow::ConnectDesign(MainForm& design) {
+    menu_.ConnectDesign({[&design] { design.Undo(); }, [&design] { design.Redo(); },
+                         [&design] { design.ButtSaveClick(); }, [&design] { design.ButtSaveAsClick(); },
+                         [&design](const std::string& path) { design.OpenRecent(path); }});
+}
+
 void GraphWindow::Connect(GraphForm& form) {
     form_ = &form;
     for (std::size_t i = 0; i < up_downs_.size(); ++i) {

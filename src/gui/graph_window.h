@@ -31,6 +31,9 @@ public:
     explicit GraphWindow(const ScalePositions& positions);
     ~GraphWindow() override;
     void Connect(GraphForm& form);
+    // The plot menu's Undo, Redo, Save, Save As and Open Recent act on the main window's design.
+    void ConnectDesign(MainForm& design);
+    void SetUndoRedoEnabled(bool can_undo, bool can_redo) { menu_.SetUndoRedoEnabled(can_undo, can_redo); }
     ScalePositions Positions() const;
     // The plot menu's "Recalculate as You Type", ticked as `on`; a change
     // goes to `toggled` (the main window's form, which it concerns).

@@ -9,7 +9,10 @@
 
 #include "core/form/main/memory_fields.h"
 #include "core/text/display_text.h"
+#include "design_shortcuts.h"
 #include "file_dialog.h"
+#include "recent_files.h"
+#include "save_question_dialog.h"
 #include "widget_style.h"
 
 namespace korvanel::gui {
@@ -166,7 +169,31 @@ void MainWindow::Connect(MainForm& form) {
     save_as_->signal_clicked().connect([this] { form_->ButtSaveAsClick(); });
     defaults_->signal_clicked().connect([this] { form_->ButtDefaultsClick(); });
     default_colors_->signal_clicked().connect([this] { form_->ButtDefaultColorsClick(); });
+    ConnectHistory();
 }
+
+void MainWindow::ConnectHistory() {
+    for (const auto& info : InputFields()) {
+        const InputField f = info.id;
+        inputs_[static_cast<std::size_t>(f)].signal_focus_out_event().connect([this, f](GdkEventFocus*) {
+            form_->FieldLeft(f);
+            return false;
+        });
+    }
+    AddDesignShortcuts(*this, *form_);
+    // Before the window's own handler, which would close it.
+    signal_delete_event().connect([this](GdkEventAny*) { return !form_->MayClose(); }, false);
+}
+
+SaveAnswer MainWindow::AskSaveChanges(SaveQuestion question, const std::string& design) {
+    return gui::AskSaveChanges(*this, question, design);
+}
+
+void MainWindow::SetUndoRedoEnabled(bool can_undo, bool can_redo) {
+    if (on_undo_redo) on_undo_redo(can_undo, can_redo);
+}
+
+void MainWindow::AddRecentFile(const std::string& path) { AddRecentParameterFile(path); }
 
 void MainWindow::WriteText(InputField f, const std::string& text) { inputs_[static_cast<std::size_t>(f)].set_text(text); }
 

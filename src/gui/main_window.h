@@ -47,6 +47,12 @@ public:
     void SetZobelSwitch(bool zobel) override;
     void SetRange(std::size_t index) override;
     void SetFieldProblem(InputField f, const std::string& message) override;
+    SaveAnswer AskSaveChanges(SaveQuestion question, const std::string& design) override;
+    void SetUndoRedoEnabled(bool can_undo, bool can_redo) override;
+    void AddRecentFile(const std::string& path) override;
+
+    // Where Undo and Redo are offered: the graph window's menu.
+    std::function<void(bool can_undo, bool can_redo)> on_undo_redo;
 
 private:
     // A group's contents sit on a layout, not a fixed container: a control
@@ -60,6 +66,8 @@ private:
     void Put(Gtk::Widget& w, GroupId group, const Rect& r);
     Gtk::Button& MakeButton(const char* name, const char* caption, const Rect& r);
     void LabelFields();
+    // Focus leaving a field, the shortcuts and closing, for the design's history.
+    void ConnectHistory();
 
     MainForm* form_ = nullptr;
     Gtk::Fixed root_;

@@ -7,7 +7,9 @@ namespace korvanel::gui {
 
 PlotMenu::PlotMenu(Gtk::Widget& plot, const Glib::RefPtr<Gtk::AccelGroup>& accelerators) {
     menu_.set_accel_group(accelerators);
-    save_picture_ = &Add("Save Picture As...", GDK_KEY_s, Gdk::CONTROL_MASK, accelerators);
+    AddDesignItems(accelerators);
+    // Ctrl+S saves the design; Ctrl+P stays free for printing, as desktops use it.
+    save_picture_ = &Add("Save Picture As...", GDK_KEY_p, Gdk::CONTROL_MASK | Gdk::SHIFT_MASK, accelerators);
     export_curves_ = &Add("Export Curves As...", GDK_KEY_e, Gdk::CONTROL_MASK, accelerators);
     export_netlist_ = &Add("Export Netlist...", GDK_KEY_e, Gdk::CONTROL_MASK | Gdk::SHIFT_MASK, accelerators);
     hold_ = &Add("Hold as Reference", GDK_KEY_h, Gdk::CONTROL_MASK, accelerators);
@@ -57,6 +59,35 @@ Gtk::MenuItem& PlotMenu::Add(const char* caption, guint key, Gdk::ModifierType m
     if (key != 0) item->add_accelerator("activate", accelerators, key, modifiers, Gtk::ACCEL_VISIBLE);
     menu_.append(*item);
     return *item;
+}
+
+void PlotMenu::AddDesignItems(const Glib::RefPtr<Gtk::AccelGroup>& accelerators) {
+    undo_ = &Add("Undo", GDK_KEY_z, Gdk::CONTROL_MASK, accelerators);
+    redo_ = &Add("Redo", GDK_KEY_z, Gdk::CONTROL_MASK | Gdk::SHIFT_MASK, accelerators);
+    // Ctrl+Y too, as many programs have it, without showing a second key.
+    redo_->add_accelerator("activate", accelerators, GDK_KEY_y, Gdk::CONTROL_MASK, Gtk::AccelFlags(0));
+    undo_->set_sensitive(false);
+    redo_->set_sensitive(false);
+    menu_.append(*Gtk::manage(new Gtk::SeparatorMenuItem()));
+    save_ = &Add("Save", GDK_KEY_s, Gdk::CONTROL_MASK, accelerators);
+    save_as_ = &Add("Save As...", GDK_KEY_s, Gdk::CONTROL_MASK | Gdk::SHIFT_MASK, accelerators);
+    Gtk::MenuItem* recent = Gtk::manage(new Gtk::MenuItem("Open _Recent", true));
+    recent->set_submenu(recent_menu_.Menu());
+    menu_.append(*recent);
+    menu_.append(*Gtk::manage(new Gtk::SeparatorMenuItem()));
+}
+
+void PlotMenu::ConnectDesign(const DesignCommands& c) {
+    undo_->signal_activate().connect(c.undo);
+    redo_->signal_activate().connect(c.redo);
+    save_->signal_activate().connect(c.save);
+    save_as_->signal_activate().connect(c.save_as);
+    recent_menu_.OnOpen(c.open_recent);
+}
+
+void PlotMenu::SetUndoRedoEnabled(bool can_undo, bool can_redo) {
+    undo_->set_sensitive(can_undo);
+    redo_->set_sensitive(can_redo);
 }
 
 void PlotMenu::Connect(const Commands& c) {

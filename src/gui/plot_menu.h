@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "core/form/graph/graph_form.h"
+#include "recent_files.h"
 
 namespace korvanel::gui {
 
@@ -36,6 +37,13 @@ public:
     void ConnectLegend(bool shown, const std::function<void(bool)>& show_legend,
                        const std::function<void()>& fit_scale);
     void SetEnabled(const GraphCommands& commands);
+    // The design's own commands, on top: Undo, Redo, Save, Save As, Open Recent.
+    struct DesignCommands {
+        std::function<void()> undo, redo, save, save_as;
+        std::function<void(const std::string&)> open_recent;
+    };
+    void ConnectDesign(const DesignCommands& commands);
+    void SetUndoRedoEnabled(bool can_undo, bool can_redo);
     // At the pointer, for the mouse button press `event`.
     void Popup(const GdkEventButton* event);
     // Below `anchor`, for the keyboard or a button, or above it where the
@@ -46,6 +54,7 @@ private:
     // key 0: no accelerator.
     Gtk::MenuItem& Add(const char* caption, guint key, Gdk::ModifierType modifiers,
                        const Glib::RefPtr<Gtk::AccelGroup>& accelerators);
+    void AddDesignItems(const Glib::RefPtr<Gtk::AccelGroup>& accelerators);
 
     Gtk::Menu menu_;
     Gtk::MenuItem *save_picture_ = nullptr, *export_curves_ = nullptr, *hold_ = nullptr, *clear_ = nullptr;
@@ -58,6 +67,8 @@ private:
     Gtk::Menu extras_menu_;
     std::array<Gtk::CheckMenuItem*, kExtraCurveCount> extras_{};
     Gtk::CheckMenuItem* as_you_type_ = nullptr;
+    Gtk::MenuItem *undo_ = nullptr, *redo_ = nullptr, *save_ = nullptr, *save_as_ = nullptr;
+    RecentParameterMenu recent_menu_;
 };
 
 }  // namespace korvanel::gui

@@ -80,9 +80,11 @@ expect_pixel left 500 440 000000 "no cursor once the pointer left"
 # Right-click: "Save Picture As..." writes a PNG of the plot's size.
 hover 500 420
 xdotool click 3; sleep 0.5
-# Off the menu, so that no item is under the pointer, then by keyboard.
+# Off the menu, so that no item is under the pointer, then by keyboard:
+# past Save, Save As and Open Recent (Undo and Redo are greyed on an
+# unchanged design, and the keys pass them by).
 origin "$GRAPH"; xdotool mousemove $((OX + 900)) $((OY + 650)); sleep 0.2
-xdotool key Down Return
+xdotool key Down Down Down Down Return
 if wait_window "Save Picture As" 5 >/dev/null; then
   sleep 0.5; xdotool type --delay 30 "graph"; xdotool key Return
   if wait_file "$WORK/graph.png"; then
@@ -132,7 +134,7 @@ fi
 # "More..." opens the same menu: "Hold as Reference", then a bigger box and
 # ReCalculate: the held curve stays, half-way to black, under the live one.
 click_in "$GRAPH" $((300 + 32)) $((728 + 11))
-xdotool key Down Down Down Down Return; sleep 0.5
+xdotool key Down Down Down Down Down Down Down Return; sleep 0.5
 click_in "$MAIN" $((8 + 2 + 32 + 30)) $((14 + 169 + 11))
 xdotool key End shift+Home
 xdotool type --delay 50 "80"

@@ -191,8 +191,15 @@ for S in 1 2; do
     fail "scale $S: Ctrl+E opened no export dialog"
   fi
 
-  # "Open..." brings up the file chooser; its Cancel button closes it.
+  # "Open..." on the design typed into asks first; after "Discard Changes"
+  # it brings up the file chooser; its Cancel button closes it.
   press --width 378 "Open..."
+  if a11y wait-window "^Korvanel$" 10 >/dev/null; then
+    pass "scale $S: Open... on a changed design asks first"
+    press "Discard Changes"
+  else
+    fail "scale $S: no question before Open..."
+  fi
   if a11y wait-window "^Open$" 10 >/dev/null; then
     pass "scale $S: Open... opens the file chooser"
     sleep 0.5  # its file list fills in; only for the picture
@@ -203,8 +210,14 @@ for S in 1 2; do
     fail "scale $S: no file chooser"
   fi
 
-  # The main window's close button in its title bar ends the program.
+  # The main window's close button in its title bar asks about the changed
+  # design; "Close without Saving" ends the program.
   press --width 378 Close
+  if a11y wait-window "^Korvanel$" 10 >/dev/null; then
+    press "Close without Saving"
+  else
+    fail "scale $S: no question before closing"
+  fi
   if within 10 app_ended; then
     # The exit status also carries a sanitizer's report in the sanitizer build.
     wait "$APP_PID"; APP_STATUS=$?; APP_PID=""

@@ -34,6 +34,12 @@ public:
     Color color_initial_seen = 1;
     std::string open_answer, save_answer;
     int pending_events_processed = 0;
+    // The save question: the answer given, and each question asked as
+    // "close:NAME" or "replace:NAME".
+    SaveAnswer save_changes_answer = SaveAnswer::Discard;
+    std::vector<std::string> questions;
+    bool can_undo = false, can_redo = false;
+    std::vector<std::string> recent;
 
     FakeView() {
         for (const auto& info : InputFields()) texts[static_cast<std::size_t>(info.id)] = PlaceholderText(info.id);
@@ -69,6 +75,15 @@ public:
     void SetFieldProblem(InputField f, const std::string& message) override {
         problems[static_cast<std::size_t>(f)] = message;
     }
+    SaveAnswer AskSaveChanges(SaveQuestion q, const std::string& design) override {
+        questions.push_back((q == SaveQuestion::Close ? "close:" : "replace:") + design);
+        return save_changes_answer;
+    }
+    void SetUndoRedoEnabled(bool undo, bool redo) override {
+        can_undo = undo;
+        can_redo = redo;
+    }
+    void AddRecentFile(const std::string& path) override { recent.push_back(path); }
     // As the boxes' own handlers do: only a change reports.
     void SetNetworkSwitches(bool compensator, bool low_up) override {
         if (form && form->Sweep().use_compensator != compensator) form->CbxUseCompensatorChange(compensator);

@@ -1,19 +1,11 @@
 #include "core/form/main/main_form.h"
 
-#include <algorithm>
-#include <string_view>
-
-#include "core/files/base_name.h"
+#include "core/form/main/design_title.h"
 #include "core/form/main/parameter_apply.h"
 #include "core/headroom/headroom_curves.h"
 #include "core/model/sweep.h"
-#include "core/text/display_text.h"
 
 namespace korvanel {
-
-namespace {
-constexpr const char* kTitleBase = "Korvanel V 1.0 ....";
-}
 
 MainForm::MainForm(MainView& view, GraphHost& graph, ParameterFiles& files)
     : view_(view), graph_(graph), files_(files), curves_(std::make_unique<CurveStore>()) {
@@ -23,9 +15,10 @@ MainForm::MainForm(MainView& view, GraphHost& graph, ParameterFiles& files)
 void MainForm::FormCreate() {
     ButtDefaultsClick();  // computes nothing yet: InitDone is false
     SetDefaultSwatches();
-    window_title_ = std::string(kTitleBase) + " Defaults";
+    window_title_ = DesignTitle("", false);
     view_.SetCaption(window_title_);
     init_done_ = true;
+    StartHistory();
     view_.SetTimerEnabled(true);
 }
 
@@ -46,6 +39,8 @@ void MainForm::FieldChanged(InputField f, const std::string& text) {
     FieldProblem& shown = problems_[static_cast<std::size_t>(f)];
     if (problem.message != shown.message) view_.SetFieldProblem(f, problem.message);
     shown = std::move(problem);
+    // Typing shows the "*" at once; the step is made when focus leaves.
+    if (step_depth_ == 0 && !restoring_) ShowDesignState();
     if (bulk_writes_ > 0) return;
     // Curves from a field marked bad would mislead: they wait for a valid
     // text or for ReCalculate.
@@ -94,6 +89,7 @@ void MainForm::ButtReCalculateClick() {
 }
 
 void MainForm::TypeValuesAndRecalculate(const std::vector<std::pair<InputField, std::string>>& values) {
+    const Step step(*this, true);
     // Through the window's fields, so their change handlers run as for typing.
     {
         BulkWrite bulk(*this);
@@ -103,6 +99,8 @@ void MainForm::TypeValuesAndRecalculate(const std::vector<std::pair<InputField, 
 }
 
 void MainForm::ButtDefaultsClick() {
+    if (!MaySet(SaveQuestion::Replace)) return;
+    const Step step(*this, true);
     {
         BulkWrite bulk(*this);
         params_.WriteDefaults(view_);
@@ -123,6 +121,7 @@ void MainForm::ApplyRange(std::size_t index) {
 // the toolkit reports the loser first, so the new pair is left in force.
 void MainForm::RbRangeChange(std::size_t index, bool checked) {
     if (index >= kRanges.size()) return;
+    const Step step(*this, true);
     if (checked) checked_range_ = index;
     ApplyRange(index);
     ComputeCurves();
@@ -130,16 +129,19 @@ void MainForm::RbRangeChange(std::size_t index, bool checked) {
 }
 
 void MainForm::CbxUseCompensatorChange(bool checked) {
+    const Step step(*this, true);
     settings_.use_compensator = checked;
     ButtReCalculateClick();
 }
 
 void MainForm::CbxUseLowUpChange(bool checked) {
+    const Step step(*this, true);
     settings_.use_low_up = checked;
     ButtReCalculateClick();
 }
 
 void MainForm::CbxUseZobelChange(bool checked) {
+    const Step step(*this, true);
     settings_.use_zobel = checked;
     ButtReCalculateClick();
 }
@@ -177,12 +179,14 @@ void MainForm::ComputeCurves() {
 }
 
 void MainForm::SetLimits(const Limits& limits) {
+    const Step step(*this, true);
     limits_ = limits;
     ButtReCalculateClick();
 }
 
 void MainForm::PlotCurves() {
     if (!init_done_) return;
+    UpdateTitle();  // the graph's caption repeats it
     PlotRequest request{curves_.get(), show_, colors_, window_title_, settings_, DesignName()};
     graph_.Plot(request, [this] { PlotCurves(); });
     ShowNotes();
@@ -192,11 +196,7 @@ DesignSwitches MainForm::Switches() const {
     return DesignSwitches{settings_.use_compensator, settings_.use_low_up, settings_.use_zobel, checked_range_};
 }
 
-std::string MainForm::DesignName() const {
-    std::string name = window_title_.substr(std::min(window_title_.size(), std::string_view(kTitleBase).size()));
-    while (!name.empty() && (name.front() == ' ' || name.front() == kPathSeparator)) name.erase(0, 1);
-    return name;
-}
+std::string MainForm::DesignName() const { return DesignNameOf(param_file_name_); }
 
 bool MainForm::LoadParameterFile(const std::string& path) {
     ParameterFileContents contents;
@@ -206,9 +206,7 @@ bool MainForm::LoadParameterFile(const std::string& path) {
         return false;
     }
     param_file_name_ = path;
-    // A window title must be UTF-8; the file name need not be.
-    window_title_ = std::string(kTitleBase) + kPathSeparator + DisplayText(BaseName(path));
-    view_.SetCaption(window_title_);
+    UpdateTitle();
     {
         BulkWrite bulk(*this);
         ApplyParameterValues(params_, view_, contents.values);
@@ -228,25 +226,19 @@ bool MainForm::LoadParameterFile(const std::string& path) {
 }
 
 void MainForm::ButtOpenClick() {
+    if (!MaySet(SaveQuestion::Replace)) return;
     std::string path;
     if (!view_.ChooseFileToOpen(files_.CurrentFolder(), path)) return;  // a cancel changes nothing
+    OpenDesign(path);
+}
+
+// The design at start is the file's: nothing to undo, nothing changed.
+void MainForm::OpenAtStart(const std::string& path) {
     if (!LoadParameterFile(path)) return;
-    view_.ProcessPendingEvents();
-    ComputeCurves();
-    PlotCurves();
+    StartHistory();
+    view_.AddRecentFile(path);
 }
 
-void MainForm::OpenAtStart(const std::string& path) { LoadParameterFile(path); }
-
-void MainForm::ButtSaveAsClick() {
-    std::string path;
-    if (!view_.ChooseFileToSave(path)) return;
-    std::string error;
-    if (!files_.Save(path, params_.Params(), Switches(), limits_, error)) {
-        view_.ShowError(error);
-        return;
-    }
-    param_file_name_ = path;
-}
+void MainForm::ButtSaveAsClick() { SaveDesignAs(); }
 
 }  // namespace korvanel

@@ -11,8 +11,10 @@
 #include "core/form/main/design_inputs.h"
 #include "core/form/main/field_check.h"
 #include "core/form/main/parameter_form.h"
+#include "core/form/main/save_question.h"
 #include "core/graph/canvas.h"
 #include "core/graph/trace_colors.h"
+#include "core/history/design_history.h"
 #include "core/model/curve_store.h"
 #include "core/model/frequency_range.h"
 #include "core/model/sweep.h"
@@ -22,8 +24,20 @@
 // itself only builds widgets and forwards every signal here in one line.
 namespace korvanel {
 
+// What the design's history and its file need of the main window.
+class DesignChangesView {
+public:
+    virtual ~DesignChangesView() = default;
+    // Asks whether to save the changed design `design` first (modal).
+    virtual SaveAnswer AskSaveChanges(SaveQuestion question, const std::string& design) = 0;
+    // Undo and Redo greyed or not, wherever they are offered.
+    virtual void SetUndoRedoEnabled(bool can_undo, bool can_redo) = 0;
+    // A parameter file was opened or saved: the desktop's recent files list it.
+    virtual void AddRecentFile(const std::string& path) = 0;
+};
+
 // The main window as the form logic drives it.
-class MainView : public InputFieldsView {
+class MainView : public InputFieldsView, public DesignChangesView {
 public:
     virtual void SetDerivedText(DerivedField f, const std::string& text) = 0;
     virtual void SetCaption(const std::string& caption) = 0;
@@ -128,7 +142,10 @@ public:
     void TypeValuesAndRecalculate(const std::vector<std::pair<InputField, std::string>>& values) override;
     const SweepSettings& Settings() const override { return settings_; }
     std::string FieldText(InputField f) const override { return view_.Text(f); }
-    void SetNetworks(bool compensator, bool low_up) override { view_.SetNetworkSwitches(compensator, low_up); }
+    void SetNetworks(bool compensator, bool low_up) override {
+        const Step step(*this, true);
+        view_.SetNetworkSwitches(compensator, low_up);
+    }
     const Limits& DesignLimits() const override { return limits_; }
     void SetLimits(const Limits& limits) override;
 
@@ -147,7 +164,59 @@ public:
     Color TraceColor(std::size_t slot) const { return colors_.slot[slot]; }
     int ComputeCount() const { return compute_count_; }
 
+    // The design's history and its file (design_changes.cpp).
+    // Focus left input field f: what was typed in it since is one step.
+    void FieldLeft(InputField f);
+    void Undo();
+    void Redo();
+    // Saves to the design's file, or as "Save As" does while it has none.
+    void ButtSaveClick();
+    // Opens a file the recent files list names, as "Open..." opens one.
+    void OpenRecent(const std::string& path);
+    // The main window is asked to close: false to keep it open. A changed
+    // design asks first.
+    bool MayClose();
+    // The design differs from what was last saved (or from the start).
+    bool Modified() const;
+    bool CanUndo() const;
+    bool CanRedo() const;
+
 private:
+    // One change of the design as one step of its history: text typed into
+    // a field before it becomes a step of its own, and everything changed
+    // while a Step lives, however many handlers run, becomes one step.
+    // `recomputes`: undoing or redoing it recomputes the curves.
+    class Step {
+    public:
+        Step(MainForm& form, bool recomputes);
+        ~Step();
+        Step(const Step&) = delete;
+        Step& operator=(const Step&) = delete;
+
+    private:
+        MainForm& form_;
+        bool recomputes_;
+    };
+
+    DesignSnapshot Snapshot() const;
+    // The history starts anew at the design as it stands, counted as saved.
+    void StartHistory();
+    // Text typed into a field since the last step becomes a step.
+    void CommitPendingEdit();
+    void Restore(const DesignHistory::Move& move);
+    // The title and the Undo/Redo commands, after a change.
+    void ShowDesignState();
+    // True when the title changed.
+    bool UpdateTitle();
+    // Asks before the design is replaced or closed; false when the user
+    // cancels, or cancels the Save As that saving needs.
+    bool MaySet(SaveQuestion question);
+    bool SaveDesign();
+    bool SaveDesignAs();
+    bool SaveTo(const std::string& path);
+    // Opens `path` as one step, counted as saved.
+    void OpenDesign(const std::string& path);
+
     // The default colours into every slot and swatch; no redraw.
     void SetDefaultSwatches();
     // Reads `path` into the fields, into the limits and into the switches
@@ -189,6 +258,10 @@ private:
     bool as_you_type_ = false;
     int bulk_writes_ = 0;
     SettingsStore* settings_store_ = nullptr;
+    DesignHistory history_;
+    bool history_ready_ = false;  // from the end of FormCreate on
+    int step_depth_ = 0;
+    bool restoring_ = false;  // undo or redo is writing a snapshot back
 };
 
 }  // namespace korvanel

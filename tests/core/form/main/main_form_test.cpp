@@ -159,7 +159,7 @@ TEST_F(Fixture, SaveOpenCancelAndFailure) {
     view.save_answer = "/data/sub/test.param";
     form.ButtSaveAsClick();
     EXPECT_EQ(form.ParamFileName(), "/data/sub/test.param");
-    EXPECT_EQ(view.caption, "Korvanel V 1.0 .... Defaults");  // saving keeps the title
+    EXPECT_EQ(view.caption, "Korvanel V 1.0 ..../test.param");  // saving names the file
 
     // A failed save reports and keeps the file name.
     files.fail_save = true;
@@ -194,7 +194,7 @@ TEST_F(Fixture, SaveOpenCancelAndFailure) {
     form.ButtOpenClick();
     EXPECT_EQ(view.errors.size(), 2u);
     EXPECT_EQ(form.ParamFileName(), "/data/sub/test.param");
-    EXPECT_EQ(view.caption, "Korvanel V 1.0 ..../test.param");
+    EXPECT_EQ(view.caption, "Korvanel V 1.0 ..../*test.param");  // the edit is still unsaved
     EXPECT_EQ(form.Parameters().Params().Rbx, 0.7);
 }
 
