@@ -8,18 +8,8 @@
 set -u
 APP="$1"; SHOTS="$2"
 HERE="$(cd "$(dirname "$0")" && pwd)"
-# A session bus of the test's own, whose accessibility bus keeps its socket
-# in a folder of its own: with the caller's HOME and no runtime folder (CI,
-# as root) every test's bus would put it at ~/.cache/at-spi/bus, where
-# another run replaces it or its end removes it.
-if [ -z "${KORVANEL_E2E_BUS:-}" ]; then
-  BUS_DIR="$(mktemp -d)"; chmod 0700 "$BUS_DIR"
-  unset XDG_CACHE_HOME XDG_CONFIG_HOME XDG_DATA_HOME
-  KORVANEL_E2E_BUS=1 HOME="$BUS_DIR" XDG_RUNTIME_DIR="$BUS_DIR" dbus-run-session -- "$0" "$@"
-  rc=$?; rm -rf "$BUS_DIR"; exit $rc
-fi
-# GTK 3 talks to the accessibility bus by itself, as in a desktop session.
-unset NO_AT_BRIDGE
+. "$HERE/e2e_bus.sh"
+e2e_own_bus "$0" "$@"
 . "$HERE/e2e_lib.sh"
 e2e_begin 170
 
