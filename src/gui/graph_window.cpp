@@ -113,7 +113,7 @@ GraphWindow::GraphWindow(const ScalePositions& positions)
     more_.set_size_request(64, 23);
     put(more_, 300, 728);
 
-    MakePicture(kPictureWidth, kPictureHeight, area_.get_scale_factor());
+    picture_.Make(kPictureWidth, kPictureHeight, area_.get_scale_factor());
     area_.signal_size_allocate().connect([this](Gtk::Allocation&) {
         // After the layout pass, not inside it: a redraw sets texts and the
         // window's width.
@@ -128,54 +128,12 @@ GraphWindow::GraphWindow(const ScalePositions& positions)
     root_.show_all();
 }
 
-GraphWindow::~GraphWindow() {
-    resize_idle_.disconnect();
-    FreePicture();
-}
-
-void GraphWindow::FreePicture() {
-    canvas_.reset();
-    scratch_canvas_.reset();
-    for (cairo_t* cr : {cr_, scratch_cr_}) {
-        if (cr != nullptr) cairo_destroy(cr);
-    }
-    for (cairo_surface_t* surface : {picture_, scratch_}) {
-        if (surface != nullptr) cairo_surface_destroy(surface);
-    }
-    cr_ = scratch_cr_ = nullptr;
-    picture_ = scratch_ = nullptr;
-}
-
-bool GraphWindow::MakePicture(int width, int height, int scale) {
-    if (scale < 1) scale = 1;
-    if (picture_ != nullptr && width == picture_width_ && height == picture_height_ && scale == picture_scale_) {
-        return false;
-    }
-    FreePicture();
-    // One device pixel per screen pixel: at a scale of 2 a one-pixel line
-    // is two sharp device pixels and text is drawn at the screen's
-    // resolution, never a picture blown up.
-    picture_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width * scale, height * scale);
-    cairo_surface_set_device_scale(picture_, scale, scale);
-    cr_ = cairo_create(picture_);
-    canvas_ = std::make_unique<render::CairoCanvas>(cr_, render::kWindowCanvasOptions);
-    // The cursor's text is measured at the scale it is drawn at: text laid
-    // out for another resolution is a little wider or narrower, and the
-    // area repainted when the cursor moves would miss the edge of its box.
-    scratch_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, scale, scale);
-    cairo_surface_set_device_scale(scratch_, scale, scale);
-    scratch_cr_ = cairo_create(scratch_);
-    scratch_canvas_ = std::make_unique<render::CairoCanvas>(scratch_cr_);
-    picture_width_ = width;
-    picture_height_ = height;
-    picture_scale_ = scale;
-    return true;
-}
+GraphWindow::~GraphWindow() { resize_idle_.disconnect(); }
 
 void GraphWindow::PlotResized() {
     if (form_ == nullptr) return;
     const int scale = area_.get_scale_factor();
-    if (scale != picture_scale_ && MakePicture(picture_width_, picture_height_, scale)) form_->Repaint();
+    if (scale != picture_.Scale() && picture_.Make(picture_.Width(), picture_.Height(), scale)) form_->Repaint();
     // The form keeps the size within its limits and draws at the size it
     // keeps; the window shows that much of it.
     form_->SetSurfaceSize(area_.get_allocated_width(), area_.get_allocated_height());
@@ -247,21 +205,19 @@ void GraphWindow::SetScalePosition(ScaleControl c, std::int16_t position) {
 }
 
 Canvas& GraphWindow::BeginDrawing(int width, int height) {
-    MakePicture(width, height, area_.get_scale_factor());
-    return *canvas_;
+    picture_.Make(width, height, area_.get_scale_factor());
+    return picture_.Canvas();
 }
 
 void GraphWindow::EndDrawing() {
-    canvas_->Flush();
-    cairo_surface_flush(picture_);
+    picture_.Flush();
     area_.queue_draw();
 }
 
 bool GraphWindow::OnDraw(const Cairo::RefPtr<Cairo::Context>& context) {
     cairo_t* cr = context->cobj();
     cairo_save(cr);
-    cairo_set_source_surface(cr, picture_, 0, 0);
-    cairo_paint(cr);
+    picture_.PaintOn(cr);
     if (form_) {
         render::CairoCanvas overlay(cr);
         form_->DrawCursorOverlay(overlay);
@@ -303,7 +259,7 @@ void GraphWindow::Invalidate(const PixelArea& a) {
 void GraphWindow::CursorChanged(const std::string& description) {
     Invalidate(cursor_area_.line);
     Invalidate(cursor_area_.box);
-    cursor_area_ = form_->CursorOverlayArea(*scratch_canvas_);
+    cursor_area_ = form_->CursorOverlayArea(picture_.MeasuringCanvas());
     Invalidate(cursor_area_.line);
     Invalidate(cursor_area_.box);
     area_.get_accessible()->set_description(description);

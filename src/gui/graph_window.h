@@ -1,5 +1,4 @@
 #pragma once
-#include <cairo.h>
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/checkbutton.h>
@@ -14,6 +13,7 @@
 
 #include "core/form/graph/graph_form.h"
 #include "plot_menu.h"
+#include "plot_picture.h"
 #include "render/cairo_canvas.h"
 #include "text_field.h"
 #include "up_down.h"
@@ -71,10 +71,6 @@ private:
     bool OnButtonPress(GdkEventButton* event);
     bool OnKeyPress(GdkEventKey* event);
     void Invalidate(const PixelArea& area);
-    // Makes the offscreen picture `width` x `height` logical pixels at the
-    // plot's scale factor; true when it had to be made anew.
-    bool MakePicture(int width, int height, int scale);
-    void FreePicture();
     // The plot's size or the screen's scale changed: a picture to match,
     // drawn again by the form.
     void PlotResized();
@@ -86,7 +82,6 @@ private:
     // controls under the phase scale on the right.
     Gtk::Box strip_;
     Gtk::Fixed strip_left_, strip_right_;
-    int picture_width_ = 0, picture_height_ = 0, picture_scale_ = 0;
     sigc::connection resize_idle_;
     std::vector<std::unique_ptr<Gtk::Label>> labels_;
     std::vector<std::unique_ptr<UpDown>> up_downs_;
@@ -96,14 +91,7 @@ private:
     Glib::RefPtr<Gtk::AccelGroup> accelerators_;
     PlotMenu menu_;
     CursorArea cursor_area_;  // where the cursor was last drawn on screen
-    cairo_surface_t* picture_ = nullptr;
-    cairo_t* cr_ = nullptr;
-    std::unique_ptr<render::CairoCanvas> canvas_;
-    // Where the cursor's text is measured before it is painted, at the
-    // picture's scale; made and freed with the picture.
-    cairo_surface_t* scratch_ = nullptr;
-    cairo_t* scratch_cr_ = nullptr;
-    std::unique_ptr<render::CairoCanvas> scratch_canvas_;
+    PlotPicture picture_;
 };
 
 }  // namespace korvanel::gui
