@@ -2,15 +2,12 @@
 
 #include <glibmm/fileutils.h>
 #include <glibmm/main.h>
-#include <glibmm/miscutils.h>
-#include <gtkmm/colorchooserdialog.h>
-#include <gtkmm/filechooserdialog.h>
 #include <gtkmm/messagedialog.h>
 
 #include "core/form/main/memory_fields.h"
 #include "core/text/display_text.h"
 #include "design_shortcuts.h"
-#include "file_dialog.h"
+#include "main_dialogs.h"
 #include "recent_files.h"
 #include "save_question_dialog.h"
 #include "widget_style.h"
@@ -220,48 +217,13 @@ void MainWindow::ShowError(const std::string& message) {
     dialog.run();
 }
 
-bool MainWindow::ChooseColor(Color initial, Color& chosen) {
-    Gtk::ColorChooserDialog dialog("Select Color", *this);
-    dialog.set_use_alpha(false);
-    dialog.set_rgba(ToRgba(initial));
-    if (dialog.run() != Gtk::RESPONSE_OK) return false;
-    chosen = FromRgba(dialog.get_rgba());
-    return true;
-}
-
-namespace {
-void AddParameterFilter(FileDialog& dialog) { dialog.AddFilter("Parameter files", {"*.param"}); }
-}  // namespace
+bool MainWindow::ChooseColor(Color initial, Color& chosen) { return ChooseCurveColor(*this, initial, chosen); }
 
 bool MainWindow::ChooseFileToOpen(const std::string& folder, std::string& path) {
-    FileDialog dialog(*this, "Open", Gtk::FILE_CHOOSER_ACTION_OPEN, "_Open");
-    dialog.set_current_folder(folder);
-    AddParameterFilter(dialog);
-    if (dialog.run() != Gtk::RESPONSE_OK) return false;
-    path = dialog.get_filename();
-    return !path.empty();
+    return ChooseParameterFileToOpen(*this, folder, path);
 }
 
-bool MainWindow::ChooseFileToSave(std::string& path) {
-    FileDialog dialog(*this, "Save parameters as: ", Gtk::FILE_CHOOSER_ACTION_SAVE, "_Save");
-    AddParameterFilter(dialog);
-    while (dialog.run() == Gtk::RESPONSE_OK) {
-        path = dialog.get_filename();
-        if (path.empty()) return false;
-        // The default extension is added to a name that has none; the
-        // dialog's own overwrite question has then seen another name.
-        const auto slash = path.find_last_of('/');
-        if (path.find('.', slash == std::string::npos ? 0 : slash + 1) != std::string::npos) return true;
-        path += ".param";
-        if (!Glib::file_test(path, Glib::FILE_TEST_EXISTS)) return true;
-        // A label takes UTF-8 only; the file name may be in any encoding.
-        Gtk::MessageDialog ask(dialog, "A file named \"" + DisplayText(Glib::path_get_basename(path)) +
-                                           "\" already exists. Do you want to replace it?",
-                               false, Gtk::MESSAGE_QUESTION, Gtk::BUTTONS_YES_NO, true);
-        if (ask.run() == Gtk::RESPONSE_YES) return true;
-    }
-    return false;
-}
+bool MainWindow::ChooseFileToSave(std::string& path) { return ChooseParameterFileToSave(*this, path); }
 
 void MainWindow::SetNetworkSwitches(bool compensator, bool low_up) {
     for (std::size_t i = 0; i < CheckLayouts().size(); ++i) {
