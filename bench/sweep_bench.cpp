@@ -95,7 +95,9 @@ BENCHMARK(BM_PlainScalarSweep)->Unit(benchmark::kMicrosecond);
 // Both sweeps in turn within each iteration, so that both see the same load
 // of a shared machine: `ratio` is the sweep's best time over the plain one's,
 // for the portable kernel (0), AVX2 (1) and AVX-512 (2) where the processor
-// has them (`kernel` names the one run: 3 portable, 2 AVX2, 1 AVX-512).
+// has them, and (3) for the one a Sweeper chooses by timing them, as the
+// program's do, so that a choice slower than the fastest kernel shows
+// (`kernel` names the one run: 3 portable, 2 AVX2, 1 AVX-512).
 void BM_SweepOverPlainScalar(benchmark::State& state) {
     using namespace korvanel;
     using Clock = std::chrono::steady_clock;
@@ -106,8 +108,11 @@ void BM_SweepOverPlainScalar(benchmark::State& state) {
     SweepSettings s;
     s.use_compensator = s.use_low_up = s.use_zobel = true;
     auto curves = std::make_unique<CurveStore>();
-    constexpr SweepKernel kKernels[] = {SweepKernel::Portable, SweepKernel::Avx2, SweepKernel::Avx512};
+    constexpr SweepKernel kKernels[] = {SweepKernel::Portable, SweepKernel::Avx2, SweepKernel::Avx512,
+                                        SweepKernel::Best};
     Sweeper sweeper(kKernels[state.range(0)]);
+    // The choice is made here, outside the timed sweeps.
+    sweeper.Sweep(form.Params(), s, *curves);
     FrequencyGrid grid;
     const Samples& freq = grid.For(s.freq_low, s.decade_count);
     double best_fast = 1e30, best_plain = 1e30;
@@ -127,7 +132,26 @@ void BM_SweepOverPlainScalar(benchmark::State& state) {
     state.counters["ratio"] = best_fast / best_plain;
     state.counters["kernel"] = static_cast<double>(sweeper.Kernel());
 }
-BENCHMARK(BM_SweepOverPlainScalar)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SweepOverPlainScalar)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
+
+// The first sweep of a new Sweeper, with its choice of the kernel: what the
+// choice costs is this less one BM_SweepCurvesOneOff (at most a few ms).
+void BM_FirstSweepWithChoice(benchmark::State& state) {
+    using namespace korvanel;
+    ParameterForm form;
+    MemoryInputFields fields(form);
+    form.WriteDefaults(fields);
+    form.UpdateCompensatorValues();
+    SweepSettings s;
+    s.use_compensator = s.use_low_up = s.use_zobel = true;
+    auto curves = std::make_unique<CurveStore>();
+    for (auto _ : state) {
+        Sweeper sweeper;
+        sweeper.Sweep(form.Params(), s, *curves);
+        benchmark::DoNotOptimize(curves->amplitude[0][500]);
+    }
+}
+BENCHMARK(BM_FirstSweepWithChoice)->Unit(benchmark::kMillisecond);
 
 // One ComputeCurves of the default design with every network switched in,
 // through a Sweeper kept between sweeps as the program keeps it.

@@ -1,15 +1,22 @@
 #include <gtk/gtk.h>
 #include <gtkmm/application.h>
 
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "core/model/sweep_kernel_choice.h"
 #include "gui/application.h"
 #include "program_arguments.h"
 
 int main(int argc, char** argv) {
     using korvanel::app::ProgramArguments;
+    // Every sweeper reads the variable and goes on without a value it cannot
+    // follow; the reason is said here, once.
+    const korvanel::KernelRequest kernel = korvanel::KernelRequestOfEnvironment(
+        [](const char* name) -> const char* { return std::getenv(name); }, korvanel::ProcessorKernelSupport());
+    if (!kernel.problem.empty()) std::cerr << "korvanel: warning: " << kernel.problem << '\n';
     // --help and --version answer before the toolkit wants a display.
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <span>
@@ -127,6 +128,21 @@ struct Design {
     korvanel::MemoryInputFields fields{form};
     korvanel::Limits limits;
 };
+
+// The version, and the sweep kernel the program's sweeps take here, chosen
+// as they choose it: on a sweep of the default design.
+std::string VersionText() {
+    using namespace korvanel;
+    Design design;
+    design.form.WriteDefaults(design.fields);
+    design.form.UpdateCompensatorValues();
+    SweepSettings settings;
+    settings.use_compensator = settings.use_low_up = settings.use_zobel = true;
+    auto curves = std::make_unique<CurveStore>();
+    Sweeper sweeper;
+    sweeper.Sweep(design.form.Params(), settings, *curves);
+    return "korvanel-cli " KORVANEL_VERSION "\nsweep kernel: " + sweeper.Choice().Description() + "\n";
+}
 
 // The design of --reference: the defaults, then its file and its limits. Read before
 // anything is written, so a file that cannot be read leaves no output.
@@ -313,6 +329,12 @@ int Run(const korvanel::cli::Options& given) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    using namespace korvanel;
+    // Every sweeper reads the variable and goes on without a value it cannot
+    // follow; the reason is said here, once.
+    const KernelRequest kernel = KernelRequestOfEnvironment(
+        [](const char* name) -> const char* { return std::getenv(name); }, ProcessorKernelSupport());
+    if (!kernel.problem.empty()) std::cerr << "korvanel-cli: warning: " << kernel.problem << '\n';
     std::vector<std::string> args(argv + 1, argv + argc);
     korvanel::cli::Options opt;
     std::string error;
@@ -325,7 +347,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (opt.version) {
-        std::cout << "korvanel-cli " KORVANEL_VERSION "\n";
+        std::cout << VersionText();
         return 0;
     }
     return Run(opt);

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <array>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -48,10 +49,49 @@ TEST(CliTest, CsvHeaderRowsAndValues) {
     EXPECT_EQ(lines[1].substr(0, 5), "0,10,");
 }
 
+// The version and the sweep kernel in use: the fastest (which one depends on
+// the processor), else the one KORVANEL_SWEEP_KERNEL forces; a value it cannot
+// follow is said once on standard error and the kernel chosen by speed.
 TEST(CliTest, Version) {
-    const auto r = RunCli("--version");
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, "korvanel-cli " KORVANEL_VERSION "\n");
+    const char* before = std::getenv("KORVANEL_SWEEP_KERNEL");
+    const std::string kept = before != nullptr ? before : "";
+    struct Case {
+        const char* value;  // nullptr: unset
+        std::string kernel_line_start, err_start;
+    };
+    const std::vector<Case> cases = {
+        {nullptr, "sweep kernel: ", ""},
+        {"portable", "sweep kernel: portable (forced by KORVANEL_SWEEP_KERNEL)", ""},
+        {"avx-9000", "sweep kernel: ",
+         "korvanel-cli: warning: KORVANEL_SWEEP_KERNEL=avx-9000: no such kernel (portable, avx2 or avx512)"},
+    };
+    for (const Case& c : cases) {
+        if (c.value != nullptr) {
+            ::setenv("KORVANEL_SWEEP_KERNEL", c.value, 1);
+        } else {
+            ::unsetenv("KORVANEL_SWEEP_KERNEL");
+        }
+        const auto r = RunCli("--version");
+        const std::string label = c.value != nullptr ? c.value : "unset";
+        EXPECT_EQ(r.status, 0) << label;
+        const auto lines = Lines(r.out);
+        ASSERT_EQ(lines.size(), 2u) << label << ": " << r.out;
+        EXPECT_EQ(lines[0], "korvanel-cli " KORVANEL_VERSION);
+        EXPECT_EQ(lines[1].rfind(c.kernel_line_start, 0), 0u) << label << ": " << lines[1];
+        if (c.value == nullptr || !c.err_start.empty()) {
+            // Chosen by speed among what this processor runs, the portable kernel always among them.
+            const bool timed = lines[1].find(" (fastest of portable, ") != std::string::npos;
+            const bool only = lines[1] == "sweep kernel: portable (the only one this processor runs)";
+            EXPECT_TRUE(timed || only) << label << ": " << lines[1];
+        }
+        EXPECT_EQ(r.err.rfind(c.err_start, 0), 0u) << label << ": " << r.err;
+        EXPECT_EQ(Lines(r.err).size(), c.err_start.empty() ? 0u : 1u) << label << ": " << r.err;
+    }
+    if (before != nullptr) {
+        ::setenv("KORVANEL_SWEEP_KERNEL", kept.c_str(), 1);
+    } else {
+        ::unsetenv("KORVANEL_SWEEP_KERNEL");
+    }
 }
 
 TEST(CliTest, SetAndDerived) {

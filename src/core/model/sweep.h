@@ -3,16 +3,9 @@
 #include "core/model/frequency_grid.h"
 #include "core/model/frequency_range.h"
 #include "core/model/parameter_set.h"
+#include "core/model/sweep_kernel_choice.h"
 
 namespace korvanel {
-
-// The code that computes the points. All kernels give the same bits.
-enum class SweepKernel {
-    Best,      // the widest one this processor runs
-    Avx512,    // AVX-512 F, eight points at a time (see sweep_wide_kernels.h)
-    Avx2,      // AVX2
-    Portable,  // SSE2, which every x86-64 processor has
-};
 
 // Sweeps 1001 log-spaced frequencies from settings.freq_low over
 // settings.decade_count decades and overwrites all 24 arrays of `out`. Reads
@@ -23,20 +16,28 @@ enum class SweepKernel {
 // one and saves recomputing the grid.
 class Sweeper {
 public:
-    // The kernel is chosen here, once: asking the processor costs little,
-    // but a sweep is short. A kernel the processor lacks gives way to the
-    // next narrower one.
+    // Best: KORVANEL_SWEEP_KERNEL's kernel, else the fastest, timed at the
+    // first sweep (SweepKernelChoice::ForThisProcess). Any other kernel is
+    // taken as given; one the processor lacks gives way to the next narrower.
     explicit Sweeper(SweepKernel kernel = SweepKernel::Best);
+    explicit Sweeper(SweepKernelChoice choice);
     void Sweep(const ParameterSet& p, const SweepSettings& settings, CurveStore& out);
     // The frequencies of the last sweep's points.
     const Samples& Frequencies() const { return grid_.Current(); }
-    // The kernel the sweeps run: never Best.
-    SweepKernel Kernel() const { return kernel_; }
+    // The kernel the sweeps run: Best until the first sweep has chosen it.
+    // A Sweeper made for the same work on another thread takes it as given.
+    SweepKernel Kernel() const { return choice_.Kernel(); }
+    const SweepKernelChoice& Choice() const { return choice_; }
 
 private:
     FrequencyGrid grid_;
-    SweepKernel kernel_;
+    SweepKernelChoice choice_;
 };
+
+// The kernel for a single sweep, where timing the kernels would cost ten
+// times the sweep: KORVANEL_SWEEP_KERNEL's, else the widest one this
+// processor runs.
+SweepKernel OneOffSweepKernel();
 
 // The same with a grid of its own, for one-off sweeps.
 void SweepCurves(const ParameterSet& p, const SweepSettings& settings, CurveStore& out);

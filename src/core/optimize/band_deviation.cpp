@@ -9,8 +9,8 @@
 namespace korvanel {
 
 BandDeviation::BandDeviation(const SweepSettings& settings, const OptimizeTarget& target, double band_low,
-                             double band_high, const Limits& limits)
-    : settings_(settings), limits_(limits), level_fixed_(target.level_fixed), level_(target.level) {
+                             double band_high, const Limits& limits, SweepKernel kernel)
+    : settings_(settings), limits_(limits), level_fixed_(target.level_fixed), level_(target.level), sweeper_(kernel) {
     for (std::size_t i = 0; i < kSweepPoints; ++i) {
         const double f = SweepFrequency(settings.freq_low, settings.decade_count, static_cast<int>(i));
         if (!(f >= band_low && f <= band_high)) continue;
@@ -74,7 +74,7 @@ double BandDeviation::SumOfSquares(const ParameterSet& design) {
 
 Deviation DeviationOf(const ParameterSet& design, const SweepSettings& settings, const OptimizeTarget& target,
                       double band_low, double band_high, const Limits& limits) {
-    BandDeviation band(settings, target, band_low, band_high, limits);
+    BandDeviation band(settings, target, band_low, band_high, limits, OneOffSweepKernel());
     return band.Of(design);
 }
 

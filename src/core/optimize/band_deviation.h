@@ -21,8 +21,10 @@ Deviation DeviationOf(const ParameterSet& design, const SweepSettings& settings,
 // target's levels at the band's points, and allocates nothing per design.
 class BandDeviation {
 public:
+    // `kernel` as for Sweeper; a caller with a single design to sweep passes
+    // OneOffSweepKernel().
     BandDeviation(const SweepSettings& settings, const OptimizeTarget& target, double band_low, double band_high,
-                  const Limits& limits = {});
+                  const Limits& limits = {}, SweepKernel kernel = SweepKernel::Best);
 
     std::size_t PointCount() const { return index_.size(); }
     // The residuals d − c at the band's points into `out` (PointCount() of them).

@@ -43,8 +43,12 @@ bool ComputeStepFamily(const StepRequest& request, const ParameterSet& p, const 
     out.settings = settings;
     out.steps.resize(out.values.size());
     // One sweeper per worker: its grid is working memory, the same for every
-    // step, so which worker sweeps which step changes nothing.
-    std::vector<Sweeper> sweepers(runner.ThreadCount());
+    // step, so which worker sweeps which step changes nothing. The kernel is
+    // chosen once, here, on the design itself (its curves are overwritten by
+    // the first step's), so that the workers do not each time the kernels.
+    Sweeper chooser;
+    if (!out.steps.empty()) chooser.Sweep(p, settings, out.steps[0]);
+    std::vector<Sweeper> sweepers(runner.ThreadCount(), chooser);
     const bool complete = runner.RunIndexedInSlots(
         out.values.size(),
         [&](std::size_t i, std::size_t slot) {

@@ -169,11 +169,13 @@ bool RunTolerance(const ToleranceRequest& request, TaskRunner& runner, Tolerance
     for (std::size_t k = 0; k < kSweepPoints; ++k) {
         if (InBand(freq[k], request.band_low, request.band_high)) band.push_back(k);
     }
-    // One sweeper and one set of curves per thread, kept across samples.
+    // One sweeper and one set of curves per thread, kept across samples;
+    // they take the kernel the nominal sweep chose rather than each timing
+    // the kernels again.
     std::vector<std::unique_ptr<Sweeper>> sweepers;
     std::vector<std::unique_ptr<CurveStore>> stores;
     for (std::size_t t = 0; t < runner.ThreadCount(); ++t) {
-        sweepers.push_back(std::make_unique<Sweeper>());
+        sweepers.push_back(std::make_unique<Sweeper>(sweeper.Kernel()));
         stores.push_back(std::make_unique<CurveStore>());
     }
     for (std::size_t pass = 0; pass < passes; ++pass) {
@@ -297,7 +299,7 @@ std::vector<Sensitivity> RankSensitivities(const ToleranceRequest& request, Task
         p.Input(values[v]) *= 1.01;
         RefreshDerived(p);
         auto curves = std::make_unique<CurveStore>();
-        Sweeper own;
+        Sweeper own(sweeper.Kernel());
         own.Sweep(p, request.settings, *curves);
         Sensitivity s{values[v], 0.0, 0.0};
         bool any = false;

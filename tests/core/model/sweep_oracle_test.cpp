@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <cmath>
@@ -162,6 +163,32 @@ TEST(SweepOracleTest, FreeFunctionMatchesSweeper) {
         sweeper->Sweep(p, s, *b);
         EXPECT_EQ(0, std::memcmp(a.get(), b.get(), sizeof(CurveStore))) << s.freq_low << "/" << s.decade_count;
     }
+}
+
+// A Sweeper left to choose does so at its first sweep, once, among the
+// kernels this processor runs, and that sweep's curves are the portable
+// kernel's; one given a forced choice runs that kernel from the start.
+TEST(SweepOracleTest, KernelChosenAtTheFirstSweep) {
+    const KernelSupport support = ProcessorKernelSupport();
+    auto chosen = std::make_unique<Sweeper>(SweepKernelChoice(support, {}));
+    auto portable = std::make_unique<Sweeper>(SweepKernel::Portable);
+    auto a = std::make_unique<CurveStore>();
+    auto b = std::make_unique<CurveStore>();
+    EXPECT_EQ(chosen->Kernel(), SweepKernel::Best);
+    const ParameterSet p = DefaultDesign();
+    SweepSettings s = AllRanges().front();
+    WithSwitches(s, 7);
+    chosen->Sweep(p, s, *a);
+    portable->Sweep(p, s, *b);
+    EXPECT_EQ(0, std::memcmp(a.get(), b.get(), sizeof(CurveStore)));
+    const SweepKernel first = chosen->Kernel();
+    const std::vector<SweepKernel>& candidates = chosen->Choice().Candidates();
+    EXPECT_NE(std::find(candidates.begin(), candidates.end(), first), candidates.end()) << SweepKernelName(first);
+    chosen->Sweep(p, s, *a);
+    EXPECT_EQ(chosen->Kernel(), first);
+
+    const Sweeper forced(SweepKernelChoice(support, {SweepKernel::Portable, ""}));
+    EXPECT_EQ(forced.Kernel(), SweepKernel::Portable);
 }
 
 // The wider kernels against the portable one, bit for bit in every value
