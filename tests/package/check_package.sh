@@ -98,7 +98,8 @@ sed 's/^/  lintian: /' "$WORK/lintian.log"
 # opens a parameter file with Korvanel.
 ROOT="$WORK/root"
 dpkg-deb -x "$DEB" "$ROOT"
-got=$("$ROOT/usr/bin/korvanel-cli" --version)
+# The first line is the version; the second names the sweep's kernel.
+got=$("$ROOT/usr/bin/korvanel-cli" --version | head -n 1)
 [ "$got" = "korvanel-cli $VERSION" ] && pass "unpacked korvanel-cli --version: $got" || fail "korvanel-cli --version: '$got'"
 needed=$(objdump -p "$ROOT/usr/bin/korvanel" | awk '$1 == "NEEDED" {print $2}' | tr '\n' ' ')
 [[ "$needed" == *libgtk-3.so.0* && "$needed" == *libgtkmm-3.0.so* && ! "$needed" =~ gtk-x11-2|gtkmm-2|gdk-x11-2 ]] \
