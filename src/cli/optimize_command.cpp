@@ -92,6 +92,7 @@ bool ParseBand(const std::string& value, OptimizeOptions& options, std::string& 
     options.band_given = true;
     options.band_low = low;
     options.band_high = high;
+    options.band_text = value;
     return true;
 }
 
@@ -172,7 +173,11 @@ bool CheckOptimizeOptions(const OptimizeOptions& options, const SweepSettings& s
     }
     if (!options.active) {
         const bool stray = band_wanted ? options.free_given || options.series_given : options.tuned;
-        if (stray) error = band_wanted ? "--free and --series need --optimize" : "--free, --series and --band need --optimize or --headroom";
+        if (stray) {
+            error = band_wanted ? "--free and --series need --optimize"
+                                : "--free, --series and --band need --optimize (--band also goes with --headroom, "
+                                  "--yield and --sensitivity)";
+        }
         return !stray;
     }
     if (const std::string problem = BoundsProblem(options.bounds, options.series); !problem.empty()) {

@@ -77,8 +77,8 @@ bool ParseYield(const std::string& value, ToleranceOptions& out, std::string& er
     const std::string db = value.substr(0, at);
     bool ok = ParseNumberToken(db, true, out.yield_db) && std::isfinite(out.yield_db) && out.yield_db > 0;
     if (ok && at != std::string::npos) {
-        ok = ParseBandText(value.substr(at + 1), out.yield_low, out.yield_high) && out.yield_low > 0 &&
-             out.yield_low < out.yield_high;
+        // A reversed band reads here and is refused, with the other bands, once the range is known.
+        ok = ParseBandText(value.substr(at + 1), out.yield_low, out.yield_high) && out.yield_low > 0;
         out.yield_band_given = true;
     }
     if (!ok) {
@@ -87,6 +87,7 @@ bool ParseYield(const std::string& value, ToleranceOptions& out, std::string& er
         error += "'";
     }
     out.yield = ok;
+    out.yield_text = value;
     return ok;
 }
 
