@@ -201,10 +201,13 @@ std::string ToleranceUsageText() {
            "  --seed S          the random streams' seed (default fixed: a run repeats)\n"
            "  --yield DB[@LOW-HIGH]\n"
            "                    print the share of samples whose Spl stays within +-DB of\n"
-           "                    the nominal over the band (default: --band, or the sweep)\n"
+           "                    the nominal over the band (default: --band, or the sweep);\n"
+           "                    a band reversed or without a sweep point is a usage error\n"
            "  --sensitivity     print each toleranced value's largest Spl change for +1 %\n"
+           "                    over the yield's band (default: --band, or the sweep)\n"
            "  --threads N       worker threads, for the samples and for the steps of --step\n"
-           "                    (default: every core); results do not vary\n";
+           "                    (default: every CPU the process may run on, as taskset or a\n"
+           "                    container allows); results do not vary\n";
 }
 
 }  // namespace korvanel::cli
