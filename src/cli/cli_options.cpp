@@ -3,6 +3,7 @@
 #include <charconv>
 #include <limits>
 
+#include "band_check.h"
 #include "core/graph/measurement_traces.h"
 
 namespace korvanel::cli {
@@ -167,7 +168,8 @@ bool CheckCombinations(const Options& out, bool fit_tuned, bool fit_keep_given, 
 bool CheckSwitchedOptions(const Options& opt, std::string& error) {
     const SweepSettings settings = SettingsForRange(static_cast<std::size_t>(opt.range_index), opt.use_compensator,
                                                     opt.use_low_up, opt.use_zobel);
-    return CheckOptimizeOptions(opt.optimize, settings, error, opt.headroom);
+    return CheckBandOptions(opt, settings, error) &&
+           CheckOptimizeOptions(opt.optimize, settings, error, BandWantedBesidesOptimize(opt));
 }
 
 bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {

@@ -92,6 +92,7 @@ bool ParseBand(const std::string& value, OptimizeOptions& options, std::string& 
     options.band_given = true;
     options.band_low = low;
     options.band_high = high;
+    options.band_text = value;
     return true;
 }
 
@@ -172,7 +173,11 @@ bool CheckOptimizeOptions(const OptimizeOptions& options, const SweepSettings& s
     }
     if (!options.active) {
         const bool stray = band_wanted ? options.free_given || options.series_given : options.tuned;
-        if (stray) error = band_wanted ? "--free and --series need --optimize" : "--free, --series and --band need --optimize or --headroom";
+        if (stray) {
+            error = band_wanted ? "--free and --series need --optimize"
+                                : "--free, --series and --band need --optimize (--band also goes with --headroom, "
+                                  "--yield and --sensitivity)";
+        }
         return !stray;
     }
     if (const std::string problem = BoundsProblem(options.bounds, options.series); !problem.empty()) {
@@ -204,8 +209,10 @@ const char* OptimizeUsageText() {
            "                    the networks switched in)\n"
            "  --series S        round the values to the series S: exact, E12, E24 (default),\n"
            "                    E48, E96\n"
-           "  --band LOW-HIGH   the band in Hz compared with the target (default: the sweep\n"
-           "                    range)\n"
+           "  --band LOW-HIGH   the band in Hz compared with the target, and the band of\n"
+           "                    --headroom, --yield and --sensitivity (default: the sweep\n"
+           "                    range). A band whose LOW is not below its HIGH, or that holds\n"
+           "                    no sweep point of the range, is a usage error\n"
            "  --bounds R=LOW:HIGH,C=LOW:HIGH\n"
            "                    the range every resistor (Ohm) and capacitor (F) it changes\n"
            "                    stays in, series values included (default R=100:1e6,\n"

@@ -21,6 +21,7 @@ struct OptimizeOptions {
     ESeries series = ESeries::E24;
     bool band_given = false;
     double band_low = 0.0, band_high = 0.0;  // Hz; the sweep range when not given
+    std::string band_text;        // as typed, for the messages
     bool tuned = false;           // --free, --series or --band given
     bool series_given = false;
     bool bounds_given = false;
@@ -38,7 +39,8 @@ bool ParseOptimizeOption(const std::string& arg, const std::string& value, Optim
 // The checks that need every option: --free, --series, --band, --bounds without --optimize; no network
 // switched in; a free name not of a switched-in network; a band empty or outside the sweep range;
 // bounds that hold no value of the series. False with a one-line usage message.
-// `band_wanted`: another option (--headroom) takes --band too, so it may come without --optimize.
+// `band_wanted`: another option (--headroom, --yield, --sensitivity) takes --band too, so it may come
+// without --optimize.
 bool CheckOptimizeOptions(const OptimizeOptions& options, const SweepSettings& settings, std::string& error,
                           bool band_wanted = false);
 

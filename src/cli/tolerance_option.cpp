@@ -77,8 +77,8 @@ bool ParseYield(const std::string& value, ToleranceOptions& out, std::string& er
     const std::string db = value.substr(0, at);
     bool ok = ParseNumberToken(db, true, out.yield_db) && std::isfinite(out.yield_db) && out.yield_db > 0;
     if (ok && at != std::string::npos) {
-        ok = ParseBandText(value.substr(at + 1), out.yield_low, out.yield_high) && out.yield_low > 0 &&
-             out.yield_low < out.yield_high;
+        // A reversed band reads here and is refused, with the other bands, once the range is known.
+        ok = ParseBandText(value.substr(at + 1), out.yield_low, out.yield_high) && out.yield_low > 0;
         out.yield_band_given = true;
     }
     if (!ok) {
@@ -87,6 +87,7 @@ bool ParseYield(const std::string& value, ToleranceOptions& out, std::string& er
         error += "'";
     }
     out.yield = ok;
+    out.yield_text = value;
     return ok;
 }
 
@@ -200,10 +201,13 @@ std::string ToleranceUsageText() {
            "  --seed S          the random streams' seed (default fixed: a run repeats)\n"
            "  --yield DB[@LOW-HIGH]\n"
            "                    print the share of samples whose Spl stays within +-DB of\n"
-           "                    the nominal over the band (default: --band, or the sweep)\n"
+           "                    the nominal over the band (default: --band, or the sweep);\n"
+           "                    a band reversed or without a sweep point is a usage error\n"
            "  --sensitivity     print each toleranced value's largest Spl change for +1 %\n"
+           "                    over the yield's band (default: --band, or the sweep)\n"
            "  --threads N       worker threads, for the samples and for the steps of --step\n"
-           "                    (default: every core); results do not vary\n";
+           "                    (default: every CPU the process may run on, as taskset or a\n"
+           "                    container allows); results do not vary\n";
 }
 
 }  // namespace korvanel::cli

@@ -22,6 +22,7 @@ struct ToleranceOptions {
     double yield_db = 0.0;
     bool yield_band_given = false;
     double yield_low = 0.0, yield_high = 0.0;
+    std::string yield_text;  // as typed, for the messages
     bool sensitivity = false;
     std::size_t threads = 0;  // 0: every core
     bool tuned = false;       // an option that needs --tolerance was given

@@ -155,7 +155,7 @@ TEST(CliOptimizeTest, UsageErrorsWriteNothing) {
         {"--compensator --lowup --optimize fc=30,qt=0.7 --free Rco1,Vbx", "--optimize: Vbx is not a component"},
         {"--compensator --optimize fc=30,qt=0.7 --free Xyz", "unknown field name 'Xyz' in --free"},
         {"--compensator --optimize fc=30,qt=0.7 --series E6", "unknown series 'E6'"},
-        {"--compensator --optimize fc=30,qt=0.7 --band 200-100", "--optimize: the band is empty"},
+        {"--compensator --optimize fc=30,qt=0.7 --band 200-100", "--band 200-100: the band is empty"},
         {"--compensator --optimize fc=30,qt=0.7 --band 0.5-100", "--optimize: the band lies outside the sweep range"},
         {"--compensator --range 10-1000 --optimize fc=30,qt=0.7 --band 5-100", "--optimize: the band lies outside"},
         {"--compensator --optimize fc=30,qt=0.7 --band 100", "--band expects LOW-HIGH in Hz"},

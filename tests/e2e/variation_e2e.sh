@@ -4,7 +4,7 @@
 # of the box volume, "Clear Variation" from the "More..." menu takes it off,
 # "Tolerances..." by Ctrl+Shift+T runs the driver's production spreads with a
 # few samples and shows the yield and the ranking; a long run cancelled
-# changes nothing. Dialogs' texts are read through the accessibility layer,
+# changes nothing, a band without a sweep point is refused with the reason. Dialogs' texts are read through the accessibility layer,
 # the graph's pictures compared pixel by pixel.
 # Usage: variation_e2e.sh KORVANEL_BINARY SHOT_DIR
 set -u
@@ -130,6 +130,13 @@ if TOL=$(dialog_aside "^Tolerances$"); then
   graph_shot cancelled 1100 440
   n=$(plot_changes spread cancelled)
   [ "$n" = 0 ] && pass "Cancel changes nothing on the graph" || fail "after Cancel: $n plot pixels differ"
+
+  # A band between two sweep points would give a yield of 1 out of nothing: refused, and said why.
+  type_into v 20.0001; xdotool key Tab ctrl+a; xdotool type --delay 20 -- 20.0002
+  xdotool key alt+r
+  res=$(wait_text ToleranceResult "The band*" 5)
+  [ "$res" = "The band is empty: it holds no sweep point of the range 1-1000 Hz." ] && pass "a band without a sweep point refused" || fail "empty band: '$res'"
+  shot "$TOL" tolerance_empty_band
   xdotool key Escape; sleep 0.5
 else
   fail "Tolerances did not open"

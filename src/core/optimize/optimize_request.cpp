@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/model/frequency_grid.h"
+#include "core/model/sweep_band.h"
 
 namespace korvanel {
 
@@ -22,12 +22,7 @@ std::string BandProblem(const OptimizeRequest& r) {
     if (low < SweepLow(r.settings) || high > SweepHigh(r.settings)) {
         return "the band lies outside the sweep range";
     }
-    int points = 0;
-    for (int i = 0; i < static_cast<int>(kSweepPoints); ++i) {
-        const double f = SweepFrequency(r.settings.freq_low, r.settings.decade_count, i);
-        if (f >= low && f <= high) ++points;
-    }
-    if (points < 2) return "the band is empty: it holds fewer than 2 sweep points";
+    if (SweepPointsInBand(r.settings, low, high) < 2) return "the band is empty: it holds fewer than 2 sweep points";
     return "";
 }
 

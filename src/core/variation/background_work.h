@@ -29,7 +29,7 @@ private:
 
 class BackgroundWork {
 public:
-    // `threads` for the pool; 0 means one per core.
+    // `threads` for the pool; 0 means one per CPU the process may run on.
     explicit BackgroundWork(std::size_t threads = 0);
     ~BackgroundWork();  // cancels a job still going and waits for it
     BackgroundWork(const BackgroundWork&) = delete;

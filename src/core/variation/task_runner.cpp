@@ -1,10 +1,11 @@
 #include "core/variation/task_runner.h"
 
+#include "core/variation/cpu_count.h"
+
 namespace korvanel {
 
 TaskRunner::TaskRunner(std::size_t threads) : threads_(threads) {
-    if (threads_ == 0) threads_ = std::thread::hardware_concurrency();
-    if (threads_ == 0) threads_ = 1;
+    if (threads_ == 0) threads_ = UsableCpuCount();
     // The calling thread works too, so the pool holds one worker less.
     for (std::size_t i = 1; i < threads_; ++i) workers_.emplace_back([this, i] { Work(i); });
 }

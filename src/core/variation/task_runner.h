@@ -14,7 +14,7 @@ namespace korvanel {
 
 class TaskRunner {
 public:
-    // `threads` 0 means one worker per core.
+    // `threads` 0 means one worker per CPU the process may run on (UsableCpuCount).
     explicit TaskRunner(std::size_t threads = 0);
     ~TaskRunner();
     TaskRunner(const TaskRunner&) = delete;

@@ -1,6 +1,8 @@
 #include "core/variation/task_runner.h"
+#include "core/variation/cpu_count.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <atomic>
 #include <vector>
@@ -57,6 +59,41 @@ TEST(TaskRunner, CancelSkipsTheRestAndSaysSo) {
     std::atomic<std::size_t> again{0};
     EXPECT_TRUE(runner.RunIndexed(50, [&](std::size_t) { again.fetch_add(1); }));
     EXPECT_EQ(again.load(), 50u);
+}
+
+// The default pool takes the CPUs the process may run on, not the machine's:
+// under taskset or a container's cpuset the machine's count only makes
+// workers wait for each other. The test thread's mask is narrowed to one CPU,
+// then two, and put back.
+TEST(TaskRunner, DefaultCountIsTheCpusOfTheAffinityMask) {
+    cpu_set_t all;
+    CPU_ZERO(&all);
+    ASSERT_EQ(sched_getaffinity(0, sizeof(all), &all), 0);
+    std::vector<int> cpus;
+    for (int c = 0; c < CPU_SETSIZE; ++c) {
+        if (CPU_ISSET(c, &all)) cpus.push_back(c);
+    }
+    ASSERT_FALSE(cpus.empty());
+    EXPECT_EQ(UsableCpuCount(), cpus.size());
+    const auto narrowed_to = [&](std::size_t n) {
+        cpu_set_t some;
+        CPU_ZERO(&some);
+        for (std::size_t k = 0; k < n; ++k) CPU_SET(cpus[k], &some);
+        EXPECT_EQ(sched_setaffinity(0, sizeof(some), &some), 0);
+        const std::size_t usable = UsableCpuCount();
+        TaskRunner runner;
+        std::atomic<std::size_t> ran{0};
+        EXPECT_TRUE(runner.RunIndexed(20, [&](std::size_t) { ran.fetch_add(1); }));
+        EXPECT_EQ(ran.load(), 20u);
+        EXPECT_EQ(usable, runner.ThreadCount());
+        return usable;
+    };
+    EXPECT_EQ(narrowed_to(1), 1u);
+    if (cpus.size() >= 2) {
+        EXPECT_EQ(narrowed_to(2), 2u);
+    }
+    ASSERT_EQ(sched_setaffinity(0, sizeof(all), &all), 0);
+    EXPECT_EQ(TaskRunner().ThreadCount(), cpus.size());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "core/form/common/result_table.h"
 #include "core/form/common/typed_number.h"
+#include "core/form/dialogs/typed_band.h"
 #include "core/measure/measurement_file.h"
 #include "core/optimize/band_deviation.h"
 #include "core/text/number_text.h"
@@ -103,10 +104,7 @@ bool OptimizeSession::Start(const OptimizeChoices& c, std::string& error) {
     r.free = c.free;
     r.series = c.series;
     r.limits = design_.DesignLimits();
-    if (!ReadPositive(c.band_low, r.band_low) || !ReadPositive(c.band_high, r.band_high)) {
-        error = "The band takes two frequencies in Hz.";
-        return false;
-    }
+    if (!ReadTypedBand(c.band_low, c.band_high, r.settings, r.band_low, r.band_high, error)) return false;
     if (c.target_file.empty()) {
         if (!ReadPositive(c.fc, r.target.fc) || !ReadPositive(c.q, r.target.q)) {
             error = "The target takes a cut-off frequency in Hz and a Q, both above 0.";

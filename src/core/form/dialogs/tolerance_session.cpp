@@ -5,6 +5,7 @@
 
 #include "core/form/common/result_table.h"
 #include "core/form/common/typed_number.h"
+#include "core/form/dialogs/typed_band.h"
 #include "core/text/number_text.h"
 #include "core/text/significant_text.h"
 
@@ -122,11 +123,7 @@ bool ToleranceSession::Start(const ToleranceChoices& c, std::string& error) {
         error = "The yield's window takes a number of dB above 0, or nothing (or 0) for no yield.";
         return false;
     }
-    if (!ReadPositive(c.band_low, r.band_low) || !ReadPositive(c.band_high, r.band_high) ||
-        !(r.band_low < r.band_high)) {
-        error = "The band takes two frequencies in Hz, the lower first.";
-        return false;
-    }
+    if (!ReadTypedBand(c.band_low, c.band_high, r.settings, r.band_low, r.band_high, error)) return false;
     if (r.curves.empty() && r.extras.empty()) {
         error = "No curve is shown: tick one in the main window to see its spread.";
         return false;

@@ -56,6 +56,8 @@ TEST_F(OptimizeSessionTest, ChoicesThatCannotRunAreRefusedWithAMessage) {
         OptimizeChoices choices;
     } cases[] = {
         {"band text", [&] { auto c = good; c.band_low = "low"; return c; }()},
+        {"band reversed", [&] { auto c = good; c.band_low = "200"; c.band_high = "20"; return c; }()},
+        {"band without a sweep point", [&] { auto c = good; c.band_low = "20.0001"; c.band_high = "20.0002"; return c; }()},
         {"fc", [&] { auto c = good; c.fc = "-3"; return c; }()},
         {"Q", [&] { auto c = good; c.q = ""; return c; }()},
         {"level", [&] { auto c = good; c.level = "loud"; return c; }()},

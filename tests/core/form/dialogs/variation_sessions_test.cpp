@@ -230,6 +230,8 @@ TEST_P(VariationFixture, ToleranceChoicesStartAtTheDefaultsAndBadOnesAreRefused)
             {"window text", with([](auto& c) { c.yield_db = "one"; })},
             {"band at 0", with([](auto& c) { c.band_low = "0"; })},
             {"band reversed", with([](auto& c) { c.band_low = "200"; c.band_high = "20"; })},
+            {"band without a sweep point", with([](auto& c) { c.band_low = "20.0001"; c.band_high = "20.0002"; })},
+            {"band above the sweep", with([](auto& c) { c.band_low = "2000"; c.band_high = "3000"; })},
         };
         for (const auto& c : cases) {
             std::string error;
