@@ -99,4 +99,42 @@ void BM_ToleranceOverSweeps(benchmark::State& state) {
 }
 BENCHMARK(BM_ToleranceOverSweeps)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Every curve and every extra curve kept (a limit set, so that Max SPL and
+// Max Input have values), 4000 and 16000 samples in turn within each
+// iteration: `ratio` is the larger run's best time over the smaller's, linear
+// growth 4 (at most 4.5). Both lie beyond the memory budget, where the samples
+// come in chunks.
+korvanel::ToleranceRequest AllCurves(std::size_t samples) {
+    using namespace korvanel;
+    ToleranceRequest r = AllNetworks(samples);
+    r.curves.clear();
+    for (std::size_t k = 0; k < kCurveCount; ++k) r.curves.push_back(static_cast<Curve>(k));
+    r.extras = {ExtraCurve::MaxSpl, ExtraCurve::MaxInput, ExtraCurve::GroupDelay};
+    r.limits[Limit::Xmax] = 5.0;
+    return r;
+}
+
+void BM_ToleranceAllCurvesGrowth(benchmark::State& state) {
+    using namespace korvanel;
+    using Clock = std::chrono::steady_clock;
+    const ToleranceRequest small = AllCurves(4000), large = AllCurves(16000);
+    TaskRunner runner(static_cast<std::size_t>(state.range(0)));
+    double best_small = 1e30, best_large = 1e30;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        ToleranceResult a, b;
+        RunTolerance(small, runner, a);
+        const auto t1 = Clock::now();
+        RunTolerance(large, runner, b);
+        const auto t2 = Clock::now();
+        benchmark::DoNotOptimize(a.yield.passed + b.yield.passed);
+        best_small = std::min(best_small, std::chrono::duration<double, std::milli>(t1 - t0).count());
+        best_large = std::min(best_large, std::chrono::duration<double, std::milli>(t2 - t1).count());
+    }
+    state.counters["ms_4000"] = best_small;
+    state.counters["ms_16000"] = best_large;
+    state.counters["ratio"] = best_large / best_small;
+}
+BENCHMARK(BM_ToleranceAllCurvesGrowth)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
 }  // namespace

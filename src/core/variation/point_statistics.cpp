@@ -8,9 +8,7 @@
 
 namespace korvanel {
 
-namespace {
-
-void Summarise(std::vector<double>& values, std::size_t point, double offset, CurveSpread& s) {
+void SummariseColumn(std::vector<double>& values, std::size_t point, double offset, CurveSpread& s) {
     // NaN has no place in an order: the point has no spread.
     if (std::any_of(values.begin(), values.end(), [](double v) { return std::isnan(v); })) {
         s.min[point] = s.max[point] = s.p5[point] = s.p50[point] = s.p95[point] = NAN;
@@ -23,7 +21,13 @@ void Summarise(std::vector<double>& values, std::size_t point, double offset, Cu
     s.p95[point] = offset + Percentile(values, 0.95);
 }
 
-}  // namespace
+double InterpolatedPercentile(double a, double b, double t, bool last) {
+    // As Percentile: Max SPL is +Inf where nothing limits, and inf - inf
+    // would make a NaN of it.
+    if (last || t == 0.0 || a == b || std::isinf(a)) return a;
+    if (std::isinf(b)) return b;
+    return a + t * (b - a);
+}
 
 RunStatistics::RunStatistics(std::size_t n)
     : scan_(WidestColumnScan()), order_(n), column_(n), gathered_(n), block_(n * kPointsPerRun) {
@@ -49,7 +53,7 @@ void RunStatistics::SummariseRun(const PointRun& run) {
         double lowest, highest;
         if (!scan_.extremes(cell, n, lowest, highest)) {
             column_.assign(cell, cell + n);
-            Summarise(column_, k, offset, *run.spread);
+            SummariseColumn(column_, k, offset, *run.spread);
             continue;
         }
         if (!ordered || !RanksInOrder(cell)) {
@@ -66,15 +70,8 @@ void RunStatistics::SummariseRun(const PointRun& run) {
 }
 
 double RunStatistics::Interpolated(std::size_t q) const {
-    const double a = at_lo_[q];
-    if (lo_[q] + 1 >= order_.size()) return a;
-    const double b = at_next_[q];
-    // As Percentile: Max SPL is +Inf where nothing limits, and inf - inf
-    // would make a NaN of it.
-    const double t = h_[q] - static_cast<double>(lo_[q]);
-    if (t == 0.0 || a == b || std::isinf(a)) return a;
-    if (std::isinf(b)) return b;
-    return a + t * (b - a);
+    return InterpolatedPercentile(at_lo_[q], at_next_[q], h_[q] - static_cast<double>(lo_[q]),
+                                  lo_[q] + 1 >= order_.size());
 }
 
 void RunStatistics::SortedRanks(const double* cell, bool ordered) {

@@ -26,6 +26,14 @@ struct PointRun {
 };
 inline constexpr std::size_t kPointsPerRun = 64;
 
+// The point's statistics from its values in the samples' order, through
+// Percentile, std::min_element and std::max_element themselves (plus
+// `offset`); all NaN where a value is. Reorders the values.
+void SummariseColumn(std::vector<double>& values, std::size_t point, double offset, CurveSpread& s);
+// Percentile's value from the order statistics a (at its lower rank) and b
+// (the next), t of the way between; `last` where a is the greatest.
+double InterpolatedPercentile(double a, double b, double t, bool last);
+
 // The statistics of every point of a run, each of them what Percentile,
 // std::min_element or std::max_element give for the point's values (plus
 // the run's offset). They depend only on the values' order statistics, which

@@ -15,6 +15,7 @@
 #include "core/model/derived_elements.h"
 #include "core/model/sweep.h"
 #include "core/variation/point_statistics.h"
+#include "core/variation/streamed_statistics.h"
 
 namespace korvanel {
 
@@ -108,6 +109,45 @@ private:
 
 bool InBand(double f, double low, double high) { return f >= low && f <= high; }
 
+// The cells in runs of up to kPointsPerRun points of one curve, for `rows`
+// samples; the values of a run lie together, sample by sample, so that its
+// statistics read one stretch of memory: sample i's value of point k at
+// base + i * (end_point - first_point) + k - first_point.
+struct CellRun {
+    std::size_t curve, first_point, end_point, base;
+};
+
+std::vector<CellRun> CellRuns(std::size_t kept, std::size_t rows) {
+    std::vector<CellRun> runs;
+    for (std::size_t c = 0; c < kept; ++c) {
+        for (std::size_t k0 = 0; k0 < kSweepPoints; k0 += kPointsPerRun) {
+            const std::size_t k1 = std::min(kSweepPoints, k0 + kPointsPerRun);
+            runs.push_back({c, k0, k1, rows * (c * kSweepPoints + k0)});
+        }
+    }
+    return runs;
+}
+
+// The statistics' view of the runs: a curve's amplitudes and phases, an extra
+// curve's amplitudes.
+std::vector<PointRun> PointRuns(const std::vector<CellRun>& runs, std::size_t curve_count, const SampleMatrix& amp,
+                                const SampleMatrix& phase, ToleranceResult& result) {
+    std::vector<PointRun> point_runs;
+    for (const CellRun& run : runs) {
+        const std::size_t points = run.end_point - run.first_point;
+        if (run.curve >= curve_count) {
+            ExtraSpread& x = result.extra_spreads[run.curve - curve_count];
+            point_runs.push_back({amp.get() + run.base, points, run.first_point, run.end_point, nullptr, &x.amplitude});
+            continue;
+        }
+        CurveSpreads& s = result.spreads[run.curve];
+        point_runs.push_back({amp.get() + run.base, points, run.first_point, run.end_point, nullptr, &s.amplitude});
+        point_runs.push_back(
+            {phase.get() + run.base, points, run.first_point, run.end_point, &s.phase.nominal, &s.phase});
+    }
+    return point_runs;
+}
+
 }  // namespace
 
 const CurveSpreads* FindSpread(const ToleranceResult& result, Curve c) {
@@ -154,14 +194,7 @@ bool RunTolerance(const ToleranceRequest& request, TaskRunner& runner, Tolerance
     }
     // Cell c is point c % kSweepPoints of the curves, then the extra curves,
     // in the request's order; an extra curve has no phase.
-    // Every sample's values of every point are kept until its statistics are
-    // taken: within a memory budget, the cells (a curve's point) are taken a
-    // block at a time, the samples swept again for each block. They sweep to
-    // the same curves every time, so the blocks change no result.
     const std::size_t total_cells = kept * kSweepPoints;
-    const std::size_t budget = request.memory_budget / (2 * sizeof(double) * std::max<std::size_t>(n, 1));
-    const std::size_t block = std::max<std::size_t>(1, std::min(total_cells, budget));
-    const std::size_t passes = std::max<std::size_t>(1, (total_cells + block - 1) / block);
     std::vector<unsigned char> passed(n, 0);
     const bool with_yield = request.yield_db > 0.0;
     // The yield's points, found once rather than per sample.
@@ -178,99 +211,126 @@ bool RunTolerance(const ToleranceRequest& request, TaskRunner& runner, Tolerance
         sweepers.push_back(std::make_unique<Sweeper>(sweeper.Kernel()));
         stores.push_back(std::make_unique<CurveStore>());
     }
-    for (std::size_t pass = 0; pass < passes; ++pass) {
-        const std::size_t first = pass * block;
-        const std::size_t width = std::min(block, total_cells - std::min(first, total_cells));
-        // The pass's cells in runs of up to kPointsPerRun points of one
-        // curve; the values of a run lie together, sample by sample, so that
-        // its statistics read one stretch of memory.
-        struct Run {
-            std::size_t curve, first_point, end_point, base;
-        };
-        std::vector<Run> runs;
-        for (std::size_t c = 0; c < kept; ++c) {
-            const std::size_t begin = std::max(first, c * kSweepPoints);
-            const std::size_t end = std::min(first + width, (c + 1) * kSweepPoints);
-            for (std::size_t cell = begin; cell < end; cell += kPointsPerRun) {
-                const std::size_t k0 = cell - c * kSweepPoints;
-                const std::size_t k1 = std::min(end, cell + kPointsPerRun) - c * kSweepPoints;
-                runs.push_back({c, k0, k1, n * (cell - first)});
-            }
+    // Sweeps sample i and writes its values of `runs` as row `row`, counting
+    // its yield on the first sweep.
+    const auto sweep_sample = [&](std::size_t i, std::size_t slot, std::size_t row, const std::vector<CellRun>& runs,
+                                  const SampleMatrix& amp, const SampleMatrix& phase, bool first_sweep) {
+        const ParameterSet p = SampleDesign(request.design, request.table, request.seed, i, request.distribution);
+        CurveStore* curves = stores[slot].get();
+        sweepers[slot]->Sweep(p, request.settings, *curves);
+        if (with_extras) {
+            ComputeExtraCurves(p, request.settings, request.limits, sweepers[slot]->Frequencies(), *curves);
         }
-        // Every cell is written by its sample before it is read (an extra
-        // curve's phase cells are neither).
-        const SampleMatrix amp(n * width);
-        const SampleMatrix phase(n * width);
-        const auto pass_progress = [&](std::size_t done, std::size_t count) {
-            if (progress) progress(pass * count + done, passes * count);
-        };
-        const bool done = runner.RunIndexedInSlots(
-            n,
-            [&](std::size_t i, std::size_t slot) {
-                const ParameterSet p =
-                    SampleDesign(request.design, request.table, request.seed, i, request.distribution);
-                CurveStore* curves = stores[slot].get();
-                sweepers[slot]->Sweep(p, request.settings, *curves);
-                if (with_extras) {
-                    ComputeExtraCurves(p, request.settings, request.limits, sweepers[slot]->Frequencies(), *curves);
-                }
-                // Sample i writes only its own row of each run; an extra
-                // curve has no phase.
-                for (const Run& run : runs) {
-                    const std::size_t points = run.end_point - run.first_point;
-                    double* amp_row = &amp[run.base + i * points] - run.first_point;
-                    if (run.curve >= request.curves.size()) {
-                        const Samples& a = curves->extra.Amp(request.extras[run.curve - request.curves.size()]);
-                        for (std::size_t k = run.first_point; k < run.end_point; ++k) amp_row[k] = a[k];
-                        continue;
-                    }
-                    const Curve curve = request.curves[run.curve];
-                    const Samples& a = curves->Amp(curve);
-                    const Samples& ph = curves->Phase(curve);
-                    const Samples& ph0 = nominal->Phase(curve);
-                    double* phase_row = &phase[run.base + i * points] - run.first_point;
-                    for (std::size_t k = run.first_point; k < run.end_point; ++k) {
-                        StreamOut(&amp_row[k], a[k]);
-                        StreamOut(&phase_row[k], WrapDeg(ph[k] - ph0[k]));
-                    }
-                }
-                if (with_yield && pass == 0) {
-                    bool ok = true;
-                    const Samples& spl = curves->Amp(Curve::Spl);
-                    const Samples& spl0 = nominal->Amp(Curve::Spl);
-                    for (std::size_t j = 0; j < band.size() && ok; ++j) {
-                        ok = std::fabs(spl[band[j]] - spl0[band[j]]) <= request.yield_db;
-                    }
-                    passed[i] = ok ? 1 : 0;
-                }
-            },
-            pass_progress, cancel);
-        if (!done) return false;
-        if (n == 0) continue;
-        // The statistics of the runs' amplitudes and phases on the workers:
-        // every one writes its own points.
-        std::vector<PointRun> point_runs;
-        for (const Run& run : runs) {
+        // Sample i writes only its own row of each run; an extra
+        // curve has no phase.
+        for (const CellRun& run : runs) {
             const std::size_t points = run.end_point - run.first_point;
+            double* amp_row = &amp[run.base + row * points] - run.first_point;
             if (run.curve >= request.curves.size()) {
-                ExtraSpread& x = result.extra_spreads[run.curve - request.curves.size()];
-                point_runs.push_back({amp.get() + run.base, points, run.first_point, run.end_point, nullptr, &x.amplitude});
+                const Samples& a = curves->extra.Amp(request.extras[run.curve - request.curves.size()]);
+                for (std::size_t k = run.first_point; k < run.end_point; ++k) amp_row[k] = a[k];
                 continue;
             }
-            CurveSpreads& s = result.spreads[run.curve];
-            point_runs.push_back({amp.get() + run.base, points, run.first_point, run.end_point, nullptr, &s.amplitude});
-            point_runs.push_back(
-                {phase.get() + run.base, points, run.first_point, run.end_point, &s.phase.nominal, &s.phase});
+            const Curve curve = request.curves[run.curve];
+            const Samples& a = curves->Amp(curve);
+            const Samples& ph = curves->Phase(curve);
+            const Samples& ph0 = nominal->Phase(curve);
+            double* phase_row = &phase[run.base + row * points] - run.first_point;
+            for (std::size_t k = run.first_point; k < run.end_point; ++k) {
+                StreamOut(&amp_row[k], a[k]);
+                StreamOut(&phase_row[k], WrapDeg(ph[k] - ph0[k]));
+            }
         }
-        std::vector<std::unique_ptr<RunStatistics>> statistics(runner.ThreadCount());
-        const bool summarised = runner.RunIndexedInSlots(
-            point_runs.size(),
-            [&](std::size_t r, std::size_t slot) {
-                if (!statistics[slot]) statistics[slot] = std::make_unique<RunStatistics>(n);
-                statistics[slot]->SummariseRun(point_runs[r]);
-            },
-            {}, cancel);
-        if (!summarised) return false;
+        if (with_yield && first_sweep) {
+            bool ok = true;
+            const Samples& spl = curves->Amp(Curve::Spl);
+            const Samples& spl0 = nominal->Amp(Curve::Spl);
+            for (std::size_t j = 0; j < band.size() && ok; ++j) {
+                ok = std::fabs(spl[band[j]] - spl0[band[j]]) <= request.yield_db;
+            }
+            passed[i] = ok ? 1 : 0;
+        }
+    };
+    // Every sample's values of every point fit the memory budget: one sweep,
+    // the statistics over whole columns.
+    if (n * total_cells * 2 * sizeof(double) <= request.memory_budget || n <= 1) {
+        const std::vector<CellRun> runs = CellRuns(kept, n);
+        // Every cell is written by its sample before it is read (an extra
+        // curve's phase cells are neither).
+        const SampleMatrix amp(n * total_cells);
+        const SampleMatrix phase(n * total_cells);
+        const bool done = runner.RunIndexedInSlots(
+            n, [&](std::size_t i, std::size_t slot) { sweep_sample(i, slot, i, runs, amp, phase, true); }, progress,
+            cancel);
+        if (!done) return false;
+        if (n > 0) {
+            // The statistics of the runs' amplitudes and phases on the
+            // workers: every one writes its own points.
+            const std::vector<PointRun> point_runs = PointRuns(runs, request.curves.size(), amp, phase, result);
+            std::vector<std::unique_ptr<RunStatistics>> statistics(runner.ThreadCount());
+            const bool summarised = runner.RunIndexedInSlots(
+                point_runs.size(),
+                [&](std::size_t r, std::size_t slot) {
+                    if (!statistics[slot]) statistics[slot] = std::make_unique<RunStatistics>(n);
+                    statistics[slot]->SummariseRun(point_runs[r]);
+                },
+                {}, cancel);
+            if (!summarised) return false;
+        }
+    } else {
+        // Beyond the budget the samples come in chunks that take half of it,
+        // swept once to count where each percentile lies and once more to
+        // keep the values around it (see StreamedStatistics).
+        const std::size_t rows = std::max<std::size_t>(
+            1, std::min(n, request.memory_budget / (4 * sizeof(double) * total_cells)));
+        const std::vector<CellRun> runs = CellRuns(kept, rows);
+        const SampleMatrix amp(rows * total_cells);
+        const SampleMatrix phase(rows * total_cells);
+        StreamedStatistics statistics(PointRuns(runs, request.curves.size(), amp, phase, result), n,
+                                      request.memory_budget / 4);
+        std::size_t sweeps = 2;  // the progress's measure, in sweeps of every sample
+        // One sweep of every sample, chunk by chunk in the samples' order:
+        // `step(r, count)` takes run r of the chunk's `count` samples.
+        const auto sweep_all = [&](std::size_t sweep, bool first_sweep, const std::vector<std::size_t>& which,
+                                   const std::function<void(std::size_t, std::size_t, std::size_t)>& step) {
+            for (std::size_t start = 0; start < n; start += rows) {
+                const std::size_t count = std::min(rows, n - start);
+                const auto chunk_progress = [&](std::size_t done, std::size_t) {
+                    if (progress) progress(sweep * n + start + done, sweeps * n);
+                };
+                if (!runner.RunIndexedInSlots(
+                        count,
+                        [&](std::size_t j, std::size_t slot) {
+                            sweep_sample(start + j, slot, j, runs, amp, phase, first_sweep);
+                        },
+                        chunk_progress, cancel)) {
+                    return false;
+                }
+                if (!runner.RunIndexedInSlots(
+                        which.size(), [&](std::size_t w, std::size_t) { step(which[w], start, count); }, {},
+                        cancel)) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        std::vector<std::size_t> every(statistics.RunCount());
+        for (std::size_t r = 0; r < every.size(); ++r) every[r] = r;
+        const bool counted = sweep_all(0, true, every, [&](std::size_t r, std::size_t start, std::size_t count) {
+            if (start == 0) statistics.PlaceEdges(r, count);
+            statistics.CountChunk(r, count);
+        });
+        if (!counted) return false;
+        const std::vector<std::vector<std::size_t>> groups = statistics.PlanKeeping(request.memory_budget / 2);
+        sweeps = 1 + groups.size();
+        for (std::size_t g = 0; g < groups.size(); ++g) {
+            const bool kept_all = sweep_all(1 + g, false, groups[g],
+                                            [&](std::size_t r, std::size_t, std::size_t count) {
+                                                statistics.KeepChunk(r, count);
+                                            });
+            if (!kept_all) return false;
+            for (const std::size_t r : groups[g]) statistics.Finish(r);
+        }
     }
     if (with_yield) {
         std::size_t count = 0;

@@ -22,7 +22,8 @@ namespace korvanel {
 
 inline constexpr std::size_t kMaxToleranceSamples = 100000;
 // What a run keeps of the samples' curves at a time, in bytes; beyond it the
-// curves' points are taken in blocks, the samples swept once per block.
+// samples come in chunks and are swept twice, once to count where each
+// percentile lies and once to keep the values around it.
 inline constexpr std::size_t kToleranceMemoryBudget = std::size_t{256} << 20;
 
 struct ToleranceRequest {
