@@ -37,13 +37,19 @@ std::string NetlistProblem(const NetlistOptions& options, const NetlistDesign& d
     return problem.empty() ? "" : "cannot write a netlist: " + problem;
 }
 
-bool WriteNetlists(const NetlistOptions& options, const NetlistDesign& design, std::ostream& err) {
+bool StageNetlists(const NetlistOptions& options, const NetlistDesign& design, OutputBatch& outputs,
+                   std::ostream& err) {
     for (const auto& [path, kind] : {std::pair{options.deck_path, NetlistKind::Deck},
                                      std::pair{options.library_path, NetlistKind::Library}}) {
         if (path.empty()) continue;
-        std::string error;
-        if (!SaveNetlist(path, kind, design, error)) {
+        std::string error, text;
+        if (!NetlistText(path, kind, design, text, error)) {
             err << "korvanel-cli: " << error << '\n';
+            return false;
+        }
+        FileError ferr;
+        if (!outputs.Add(path, text, ferr)) {
+            err << "korvanel-cli: " << ferr.UserText() << '\n';
             return false;
         }
     }
