@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "complaint.h"
 #include "cli_options.h"
 #include "headroom_command.h"
 #include "tolerance_command.h"
@@ -70,7 +71,7 @@ bool StagePictures(const korvanel::cli::Options& opt, korvanel::OutputBatch& out
         FileError err;
         if (encoded && !outputs.Add(path, bytes, err)) error = err.UserText();
         if (!encoded || !error.empty()) {
-            std::cerr << "korvanel-cli: " << error << '\n';
+            cli::Complain(std::cerr, error);
             return false;
         }
     }
@@ -93,7 +94,7 @@ bool StageCsv(const std::string& path, korvanel::OutputBatch& outputs, const kor
     WriteCurvesCsv(text, curves, settings.freq_low, settings.decade_count);
     FileError err;
     if (!outputs.Add(path, text.str(), err)) {
-        std::cerr << "korvanel-cli: " << err.UserText() << '\n';
+        cli::Complain(std::cerr, err.UserText());
         return false;
     }
     return true;
@@ -110,7 +111,7 @@ bool StageExports(const korvanel::cli::Options& opt, korvanel::OutputBatch& outp
             FileError err;
             const std::string text = StepFamilyCsv(*family, e.curves, cli::ExportedExtras(e, curves));
             if (!outputs.Add(e.path, text, err)) {
-                std::cerr << "korvanel-cli: " << err.UserText() << '\n';
+                cli::Complain(std::cerr, err.UserText());
                 return false;
             }
         }
@@ -128,7 +129,7 @@ bool StageExports(const korvanel::cli::Options& opt, korvanel::OutputBatch& outp
             error = err.UserText();
         }
         if (!error.empty()) {
-            std::cerr << "korvanel-cli: " << error << '\n';
+            cli::Complain(std::cerr, error);
             return false;
         }
     }
@@ -151,7 +152,7 @@ bool OpenReference(const std::string& path, std::unique_ptr<Design>& out) {
     design->form.WriteDefaults(design->fields);
     FileError err;
     if (!OpenParameterFile(path, design->form, design->fields, design->limits, err)) {
-        std::cerr << "korvanel-cli: " << err.UserText() << '\n';
+        cli::Complain(std::cerr, err.UserText());
         return false;
     }
     out = std::move(design);
@@ -176,7 +177,7 @@ bool ReadMeasurements(const std::vector<std::string>& paths, std::vector<korvane
         Measurement m;
         FileError err;
         if (!ReadMeasurementFile(path, m, err)) {
-            std::cerr << "korvanel-cli: " << err.UserText() << '\n';
+            cli::Complain(std::cerr, err.UserText());
             return false;
         }
         out.push_back(std::move(m));
@@ -193,7 +194,7 @@ bool RunFitOption(const korvanel::cli::FitOptions& fit, korvanel::ParameterForm&
     std::ostringstream text;
     std::string error;
     if (!cli::RunFitFiles(fit, form, fields, text, error)) {
-        std::cerr << "korvanel-cli: " << error << '\n';
+        cli::Complain(std::cerr, error);
         return false;
     }
     report = text.str();
@@ -210,7 +211,7 @@ bool RunOptimizeOption(const korvanel::cli::Options& opt, const korvanel::Limits
     std::ostringstream text;
     std::string error;
     if (!cli::RunOptimize(opt.optimize, settings, limits, form, fields, text, error)) {
-        std::cerr << "korvanel-cli: " << DisplayText(error) << '\n';
+        cli::Complain(std::cerr, error);
         return false;
     }
     report = text.str();
@@ -233,13 +234,13 @@ int Run(const korvanel::cli::Options& given) {
     if (!opt.param_path.empty()) {
         DesignSwitches file_switches = cli::SwitchesOf(opt);
         if (!OpenParameterFile(opt.param_path, form, fields, limits, file_switches, err)) {
-            std::cerr << "korvanel-cli: " << err.UserText() << '\n';
+            cli::Complain(std::cerr, err.UserText());
             return 1;
         }
         cli::TakeFileSwitches(file_switches, opt);
         std::string error;
         if (!cli::CheckSwitchedOptions(opt, error)) {
-            std::cerr << "korvanel-cli: " << error << '\n';
+            cli::Complain(std::cerr, error);
             return 2;
         }
     }
@@ -251,7 +252,7 @@ int Run(const korvanel::cli::Options& given) {
     // What needs a limit is a usage error without one, found before
     // anything is written.
     if (const std::string problem = cli::HeadroomProblem(opt, limits); !problem.empty()) {
-        std::cerr << "korvanel-cli: " << problem << '\n';
+        cli::Complain(std::cerr, problem);
         return 2;
     }
     std::unique_ptr<Design> reference_design;
@@ -278,7 +279,7 @@ int Run(const korvanel::cli::Options& given) {
                                                  opt.use_low_up, opt.use_zobel),
                                 opt.param_path.empty() ? "Defaults" : DisplayText(BaseName(opt.param_path))};
     if (const std::string problem = cli::NetlistProblem(opt.netlist, netlist); !problem.empty()) {
-        std::cerr << "korvanel-cli: " << problem << '\n';
+        cli::Complain(std::cerr, problem);
         return 2;
     }
     drivers.PrintList(std::cout, std::cerr);
@@ -291,7 +292,7 @@ int Run(const korvanel::cli::Options& given) {
     if (!opt.write_param_path.empty() &&
         !outputs.Add(opt.write_param_path,
                      FormatParameterFile(FileValues(form.Params()), cli::SwitchesOf(opt), limits), err)) {
-        std::cerr << "korvanel-cli: " << err.UserText() << '\n';
+        cli::Complain(std::cerr, err.UserText());
         return 1;
     }
     if (!cli::StageNetlists(opt.netlist, netlist, outputs, std::cerr)) return 1;
@@ -311,7 +312,7 @@ int Run(const korvanel::cli::Options& given) {
             std::string error;
             TaskRunner runner(opt.tolerance.threads);
             if (!ComputeStepFamily(opt.step, form.Params(), limits, settings, runner, family, error)) {
-                std::cerr << "korvanel-cli: " << error << '\n';
+                cli::Complain(std::cerr, error);
                 return 2;
             }
         }
@@ -332,7 +333,7 @@ int Run(const korvanel::cli::Options& given) {
     // took meanwhile, and then no other file may change either.
     const ParameterSet& design = form.Params();
     if (!outputs.Commit([&] { return drivers.Save(design, limits, std::cerr); }, err)) {
-        if (!err.message.empty()) std::cerr << "korvanel-cli: " << err.UserText() << '\n';
+        if (!err.message.empty()) cli::Complain(std::cerr, err.UserText());
         return 1;
     }
     return 0;
@@ -345,7 +346,7 @@ int main(int argc, char** argv) {
     korvanel::cli::Options opt;
     std::string error;
     if (!korvanel::cli::ParseOptions(args, opt, error)) {
-        std::cerr << "korvanel-cli: " << error << '\n';
+        korvanel::cli::Complain(std::cerr, error);
         return 2;
     }
     if (opt.help) {

@@ -1,3 +1,4 @@
+#include "complaint.h"
 #include "netlist_option.h"
 
 #include "core/netlist/netlist_file.h"
@@ -44,12 +45,12 @@ bool StageNetlists(const NetlistOptions& options, const NetlistDesign& design, O
         if (path.empty()) continue;
         std::string error, text;
         if (!NetlistText(path, kind, design, text, error)) {
-            err << "korvanel-cli: " << error << '\n';
+            Complain(err, error);
             return false;
         }
         FileError ferr;
         if (!outputs.Add(path, text, ferr)) {
-            err << "korvanel-cli: " << ferr.UserText() << '\n';
+            Complain(err, ferr.UserText());
             return false;
         }
     }

@@ -1,3 +1,4 @@
+#include "complaint.h"
 #include "output_plan.h"
 
 namespace korvanel::cli {
@@ -17,7 +18,7 @@ bool CheckOutputTargets(const Options& opt, const OutputBatch& outputs, std::ost
     for (const std::string& path : OutputTargets(opt)) {
         FileError ferr;
         if (!outputs.Check(path, ferr)) {
-            err << "korvanel-cli: " << ferr.UserText() << '\n';
+            Complain(err, ferr.UserText());
             return false;
         }
     }

@@ -1,3 +1,4 @@
+#include "complaint.h"
 #include "tolerance_command.h"
 
 #include <algorithm>
@@ -78,7 +79,7 @@ int RunToleranceCommand(const Options& opt, const ParameterSet& design, const Li
         for (const CurveExportRequest& e : opt.exports) {
             FileError err;
             if (!outputs.Add(e.path, SpreadCsv(result, e.curves, ExtrasOf(e, limits)), err)) {
-                std::cerr << "korvanel-cli: " << err.UserText() << '\n';
+                Complain(std::cerr, err.UserText());
                 return 1;
             }
         }

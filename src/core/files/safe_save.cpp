@@ -137,10 +137,10 @@ bool CheckSaveTarget(const std::string& path, FileError& err) {
     if (!ExamineTarget(path, target, err)) return false;
     const std::string dir = DirName(target.path);
     struct stat st {};
-    // A folder that is missing, or not a folder, is a path not found, as a
-    // file system that names the two tells them apart.
+    // The errors the save itself would give: a missing folder is "File not
+    // found", a file where the folder should be "Path not found".
     if (::stat(dir.c_str(), &st) != 0) {
-        err = SystemError(errno == ENOENT ? ENOTDIR : errno, path);
+        err = SystemError(errno, path);
         return false;
     }
     if (!S_ISDIR(st.st_mode)) {
