@@ -275,7 +275,8 @@ std::string DriverUsageText() {
            "                    are named on standard error with the line and the reason\n"
            "  --save-driver NAME\n"
            "                    store the resulting design's driver with its Xmax and Pe\n"
-           "                    limits in the library as NAME, after every other output; a\n"
+           "                    limits in the library as NAME, with the other outputs and\n"
+           "                    first among them: when it fails no other file changes; a\n"
            "                    name already there is refused unless --replace\n"
            "  --replace         let --save-driver replace a driver of that name\n";
 }
