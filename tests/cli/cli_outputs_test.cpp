@@ -64,6 +64,13 @@ TEST_F(CliOutputsTest, AFailingRunChangesNoFile) {
              OutArg(dir_ / "w.param") + " --netlist " + OutArg(dir_ / "d.cir") + " --export Spl=" + OutArg(dir_ / "new.frd") +
              " --save-driver Once",
          "--save-driver"},
+        {"a step family's export and picture, then the driver",
+         lib + " --step Vbx=20:80:3 --export Spl=" + OutArg(dir_ / "a.csv") + " --show Spl --png " +
+             OutArg(dir_ / "p.png") + " --save-driver Once",
+         "--save-driver"},
+        {"a tolerance spread's export, then the driver",
+         lib + " --tolerance Cms=15 --samples 20 --export Spl=" + OutArg(dir_ / "a.csv") + " --save-driver Once",
+         "--save-driver"},
     };
     for (const auto& c : cases) {
         const auto before = Snapshot(dir_.path());
