@@ -39,8 +39,9 @@
 namespace {
 
 // The graph window's picture of the sweep, as the scale and display options
-// set it up, into the PNG and SVG files asked for.
-bool StagePictures(const korvanel::cli::Options& opt, korvanel::OutputBatch& outputs, const korvanel::CurveStore& curves,
+// set it up, staged for the PNG and SVG files asked for.
+bool StagePictures(const korvanel::cli::Options& opt, korvanel::OutputBatch& outputs,
+                   const korvanel::CurveStore& curves,
                    const korvanel::SweepSettings& settings, const korvanel::ReferenceCurves* reference,
                    std::span<const korvanel::Measurement> measurements,
                    std::span<const korvanel::CurveStore> family, const korvanel::ToleranceResult* spread) {
@@ -78,6 +79,8 @@ bool StagePictures(const korvanel::cli::Options& opt, korvanel::OutputBatch& out
     return true;
 }
 
+// The sweep's table: staged beside its target with the run's other files, or
+// on standard output at once for "-".
 bool StageCsv(const std::string& path, korvanel::OutputBatch& outputs, const korvanel::CurveStore& curves,
               const korvanel::SweepSettings& settings) {
     using namespace korvanel;

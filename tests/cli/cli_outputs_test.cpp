@@ -52,7 +52,8 @@ TEST_F(CliOutputsTest, AFailingRunChangesNoFile) {
         std::string args;
         const char* message;
     } cases[] = {
-        {"an export into a missing folder", "--csv " + OutArg(dir_ / "a.csv") + " --export Spl=" + OutArg(dir_ / "nodir/x.csv"),
+        {"an export into a missing folder",
+         "--csv " + OutArg(dir_ / "a.csv") + " --export Spl=" + OutArg(dir_ / "nodir/x.csv"),
          "File not found"},
         {"a netlist library into a missing folder",
          "--netlist " + OutArg(dir_ / "d.cir") + " --netlist-lib " + OutArg(dir_ / "nodir/x.lib"), "File not found"},
@@ -61,7 +62,8 @@ TEST_F(CliOutputsTest, AFailingRunChangesNoFile) {
         // The driver is saved first at the end, when every other file is staged.
         {"a driver the library cannot take",
          lib + " --csv " + OutArg(dir_ / "a.csv") + " --png " + OutArg(dir_ / "p.png") + " --write-param " +
-             OutArg(dir_ / "w.param") + " --netlist " + OutArg(dir_ / "d.cir") + " --export Spl=" + OutArg(dir_ / "new.frd") +
+             OutArg(dir_ / "w.param") + " --netlist " + OutArg(dir_ / "d.cir") + " --export Spl=" +
+             OutArg(dir_ / "new.frd") +
              " --save-driver Once",
          "--save-driver"},
         {"a step family's export and picture, then the driver",
@@ -86,7 +88,8 @@ TEST_F(CliOutputsTest, ASuccessfulRunWritesEveryOutput) {
     const auto r = RunCli("--drivers " + OutArg(dir_ / "lib") + " --csv " + OutArg(dir_ / "a.csv") + " --png " +
                           OutArg(dir_ / "p.png") + " --svg " + OutArg(dir_ / "s.svg") + " --write-param " +
                           OutArg(dir_ / "w.param") + " --netlist " + OutArg(dir_ / "d.cir") + " --netlist-lib " +
-                          OutArg(dir_ / "d.lib") + " --export Spl=" + OutArg(dir_ / "spl.frd") + " --save-driver Twice");
+                          OutArg(dir_ / "d.lib") + " --export Spl=" + OutArg(dir_ / "spl.frd") +
+                          " --save-driver Twice");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(Listing(dir_.path()),
               (std::vector<std::string>{"a.csv", "d.cir", "d.lib", "lib", "p.png", "s.svg", "spl.frd", "w.param"}));

@@ -59,7 +59,8 @@ TEST(CliTextTest, MessagesShowArgumentsAndFileTextEscapedOnOneLine) {
         {TextArg("--no\nsuch"), 2, "unknown option '--no\\nsuch'"},
         {TextArg("--caf\xe9"), 2, "unknown option '--caf" + kReplacementChar + "'"},
         {"--ts " + TextArg("fs=2\a5"), 2, "fs=2\\x075 is not a number"},
-        {"--drivers " + TextArg(dir / "lib") + " --driver " + TextArg("X\x1b[31m"), 2, "no driver named \"X\\x1b[31m\""},
+        {"--drivers " + TextArg(dir / "lib") + " --driver " + TextArg("X\x1b[31m"), 2,
+         "no driver named \"X\\x1b[31m\""},
         {"--param " + TextArg(dir / "no\x07pe.param"), 1, "(" + dir / "no\\x07pe.param" + ")"},
     };
     for (const auto& c : cases) {

@@ -64,7 +64,8 @@ std::string DisplayText(std::string_view text) {
         } else if (n == 1 && (static_cast<unsigned char>(text[0]) < 0x20 || text[0] == 0x7F)) {
             AppendEscaped(out, static_cast<unsigned char>(text[0]));
             text.remove_prefix(1);
-        } else if (n == 2 && static_cast<unsigned char>(text[0]) == 0xC2 && static_cast<unsigned char>(text[1]) < 0xA0) {
+        } else if (n == 2 && static_cast<unsigned char>(text[0]) == 0xC2 &&
+                   static_cast<unsigned char>(text[1]) < 0xA0) {
             // A C1 control, U+0080 to U+009F.
             out += "\\u00";
             out += kHex[static_cast<unsigned char>(text[1]) >> 4];
