@@ -1,7 +1,8 @@
 // The parameter-file reader on arbitrary bytes: it must end, accept exactly
 // what it documents, read numbers as the C library rounds them, leave its
 // output alone on failure, and read back bit for bit whatever it writes, the
-// limits section included (the switches section has a target of its own).
+// limits section included, where only space and tab are blanks (the
+// switches section has a target of its own).
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -69,6 +70,31 @@ void CheckScanner(std::string_view text) {
     }
 }
 
+// A control byte a section's line may hold: only tab is a blank there, and
+// CR and LF end lines.
+bool IsSectionControl(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return (u < 0x20 && c != '\t' && c != '\r' && c != '\n') || u == 0x7F;
+}
+
+// The text after the first whole line that reads "[limits]" with only spaces
+// and tabs around it: in a file that reads, that line is the section's tag
+// (a line of the 24 values would have to be a number).
+std::string_view AfterLimitsTag(std::string_view text) {
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = pos;
+        while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
+        std::string_view line = text.substr(pos, end - pos);
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+        while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
+        if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
+        pos = end < text.size() ? end + 1 : end;
+        if (line == korvanel::kLimitsTag) return text.substr(pos);
+    }
+    return {};
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -96,6 +122,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(reason.empty() || error_line >= 26, "a section fault on line " + std::to_string(error_line));
         const std::string message = korvanel::InvalidInput("x.param", error_line, reason).UserText();
         FUZZ_CHECK(korvanel::DisplayText(message) == message, "the message is not UTF-8");
+        for (char c : message) {
+            FUZZ_CHECK(static_cast<unsigned char>(c) >= 0x20 && c != 0x7F, "a control byte in the message");
+        }
         return 0;
     }
     FUZZ_CHECK(reason.empty(), "a reason for a file that reads");
@@ -106,6 +135,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     FUZZ_CHECK(contents.has_limits || limits == korvanel::Limits{}, "limits without a section");
     if (text.find(korvanel::kLimitsTag) == std::string_view::npos) FUZZ_CHECK(!contents.has_limits, "a section untagged");
+    // Only space and tab are blanks: a section that reads holds no other control.
+    if (contents.has_limits) {
+        for (char c : AfterLimitsTag(text)) FUZZ_CHECK(!IsSectionControl(c), "a control byte read as a blank");
+    }
 
     // Whatever was read, written and read again, is the same to the bit: the
     // 24 lines as ever, the section after them only when a limit is set.

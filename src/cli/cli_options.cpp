@@ -372,9 +372,13 @@ std::string UsageText() {
            "\n"
            "Exit status: 0 on success, 1 when a file cannot be read or written, 2 on a usage\n"
            "error. When --param, --reference, --measurement, a fit or --optimize fails,\n"
-           "nothing is written. Every output file is written whole or not at all: an earlier\n"
-           "file of that name is replaced only by a complete new one, and only a regular\n"
-           "file is ever replaced.\n";
+           "nothing is written. A run's output files change together or not at all: every\n"
+           "target is checked before the work starts, each file is written whole to a\n"
+           "temporary file beside it, and only when all are written do they take their\n"
+           "places (--save-driver first); a run that fails leaves every file as it was.\n"
+           "Only a regular file is ever replaced.\n"
+           "Names and text from files and arguments are shown with control characters\n"
+           "escaped (\\x1b, \\n, \\t) and bytes that are not UTF-8 as U+FFFD.\n";
 }
 
 }  // namespace korvanel::cli

@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 
+#include "complaint.h"
 #include "core/drivers/driver_file.h"
 #include "core/drivers/thiele_small.h"
 #include "core/files/file_error.h"
@@ -106,15 +107,10 @@ bool CheckName(const std::string& opt, const std::string& name, std::string& err
     return true;
 }
 
-// A cell of the tab-separated listing: tabs and line breaks inside a name or
-// maker would break the columns.
-std::string Cell(const std::string& text) {
-    std::string cell = DisplayText(text);
-    for (char& c : cell) {
-        if (c == '\t' || c == '\n' || c == '\r') c = ' ';
-    }
-    return cell;
-}
+// A cell of the tab-separated listing. The name and maker come from files
+// that may be shared: their controls are shown escaped, so none reaches the
+// terminal, and a tab or line break cannot break the columns.
+std::string Cell(const std::string& text) { return DisplayText(text); }
 
 }  // namespace
 
@@ -170,12 +166,11 @@ int DriverRun::Prepare(std::ostream& err) {
     library_ = std::make_unique<DriverLibrary>(folder);
     FileError ferr;
     if (!library_->EnsureStarted(ferr)) {
-        err << "korvanel-cli: the driver library: " << ferr.UserText() << '\n';
+        Complain(err, "the driver library: " + ferr.UserText());
         return 1;
     }
     if (options_.use_given && library_->Find(options_.use) == nullptr) {
-        err << "korvanel-cli: --driver: no driver named \"" << DisplayText(options_.use) << "\" in "
-            << DisplayText(library_->Folder()) << '\n';
+        Complain(err, "--driver: no driver named \"" + options_.use + "\" in " + library_->Folder());
         return 2;
     }
     if (options_.save_given && !options_.replace && library_->Find(options_.save) != nullptr) {
@@ -220,7 +215,7 @@ void DriverRun::PrintList(std::ostream& out, std::ostream& err) const {
             e.message = b.reason;
             e.path = b.path;
         }
-        err << "korvanel-cli: not a driver: " << e.UserText() << '\n';
+        Complain(err, "not a driver: " + e.UserText());
     }
 }
 
@@ -228,7 +223,7 @@ bool DriverRun::CheckSave(const ParameterSet& design, const Limits& limits, std:
     if (!options_.save_given) return true;
     std::string reason;
     if (!CheckDriverValues(DriverOf(design, limits), reason)) {
-        err << "korvanel-cli: --save-driver: the design's driver cannot be stored: " << reason << '\n';
+        Complain(err, "--save-driver: the design's driver cannot be stored: " + reason);
         return false;
     }
     return true;
@@ -245,7 +240,7 @@ bool DriverRun::Save(const ParameterSet& design, const Limits& limits, std::ostr
     }
     std::string error;
     if (!library_->Save(d, options_.replace, error)) {
-        err << "korvanel-cli: --save-driver: " << DisplayText(error) << '\n';
+        Complain(err, "--save-driver: " + error);
         return false;
     }
     return true;
@@ -280,7 +275,8 @@ std::string DriverUsageText() {
            "                    are named on standard error with the line and the reason\n"
            "  --save-driver NAME\n"
            "                    store the resulting design's driver with its Xmax and Pe\n"
-           "                    limits in the library as NAME, after every other output; a\n"
+           "                    limits in the library as NAME, with the other outputs and\n"
+           "                    first among them: when it fails no other file changes; a\n"
            "                    name already there is refused unless --replace\n"
            "  --replace         let --save-driver replace a driver of that name\n";
 }

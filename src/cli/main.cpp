@@ -8,13 +8,16 @@
 #include <utility>
 #include <vector>
 
+#include "complaint.h"
 #include "cli_options.h"
 #include "headroom_command.h"
 #include "tolerance_command.h"
 #include "core/files/base_name.h"
 #include "core/files/csv_export.h"
 #include "core/files/curve_export.h"
-#include "core/files/safe_save.h"
+#include "core/files/output_batch.h"
+#include "core/files/parameter_file.h"
+#include "output_plan.h"
 #include "core/form/dialogs/fit_values.h"
 #include "core/form/main/memory_fields.h"
 #include "core/form/main/parameter_apply.h"
@@ -37,8 +40,9 @@
 namespace {
 
 // The graph window's picture of the sweep, as the scale and display options
-// set it up, into the PNG and SVG files asked for.
-bool WritePictures(const korvanel::cli::Options& opt, const korvanel::CurveStore& curves,
+// set it up, staged for the PNG and SVG files asked for.
+bool StagePictures(const korvanel::cli::Options& opt, korvanel::OutputBatch& outputs,
+                   const korvanel::CurveStore& curves,
                    const korvanel::SweepSettings& settings, const korvanel::ReferenceCurves* reference,
                    std::span<const korvanel::Measurement> measurements,
                    std::span<const korvanel::CurveStore> family, const korvanel::ToleranceResult* spread) {
@@ -60,14 +64,26 @@ bool WritePictures(const korvanel::cli::Options& opt, const korvanel::CurveStore
         if (opt.legend) DrawCurveLegend(canvas, scales, legend, geometry);
     };
     const int width = geometry.SurfaceWidth(), height = geometry.SurfaceHeight();
-    std::string error;
-    const bool ok = (opt.png_path.empty() || render::WritePng(opt.png_path, width, height, draw, error)) &&
-                    (opt.svg_path.empty() || render::WriteSvg(opt.svg_path, width, height, draw, error));
-    if (!ok) std::cerr << "korvanel-cli: " << error << '\n';
-    return ok;
+    for (const bool png : {true, false}) {
+        const std::string& path = png ? opt.png_path : opt.svg_path;
+        if (path.empty()) continue;
+        std::string bytes, error;
+        const bool encoded = png ? render::EncodePng(path, width, height, draw, bytes, error)
+                                 : render::EncodeSvg(path, width, height, draw, bytes, error);
+        FileError err;
+        if (encoded && !outputs.Add(path, bytes, err)) error = err.UserText();
+        if (!encoded || !error.empty()) {
+            cli::Complain(std::cerr, error);
+            return false;
+        }
+    }
+    return true;
 }
 
-bool WriteCsv(const std::string& path, const korvanel::CurveStore& curves, const korvanel::SweepSettings& settings) {
+// The sweep's table: staged beside its target with the run's other files, or
+// on standard output at once for "-".
+bool StageCsv(const std::string& path, korvanel::OutputBatch& outputs, const korvanel::CurveStore& curves,
+              const korvanel::SweepSettings& settings) {
     using namespace korvanel;
     if (path == "-") {
         WriteCurvesCsv(std::cout, curves, settings.freq_low, settings.decade_count);
@@ -78,13 +94,11 @@ bool WriteCsv(const std::string& path, const korvanel::CurveStore& curves, const
         }
         return true;
     }
-    // The whole table first, then a safe save: a failure midway leaves an
-    // earlier file of that name as it was.
     std::ostringstream text;
     WriteCurvesCsv(text, curves, settings.freq_low, settings.decade_count);
     FileError err;
-    if (!SaveFileSafely(path, text.str(), err)) {
-        std::cerr << "korvanel-cli: " << err.UserText() << '\n';
+    if (!outputs.Add(path, text.str(), err)) {
+        cli::Complain(std::cerr, err.UserText());
         return false;
     }
     return true;
@@ -92,7 +106,7 @@ bool WriteCsv(const std::string& path, const korvanel::CurveStore& curves, const
 
 // The curves asked for by --export, named as the main window's title names
 // the design: after its parameter file, or "Defaults".
-bool WriteExports(const korvanel::cli::Options& opt, const korvanel::CurveStore& curves,
+bool StageExports(const korvanel::cli::Options& opt, korvanel::OutputBatch& outputs, const korvanel::CurveStore& curves,
                   const korvanel::SweepSettings& settings, const korvanel::StepFamily* family) {
     using namespace korvanel;
     if (family != nullptr) {
@@ -100,8 +114,8 @@ bool WriteExports(const korvanel::cli::Options& opt, const korvanel::CurveStore&
         for (const cli::CurveExportRequest& e : opt.exports) {
             FileError err;
             const std::string text = StepFamilyCsv(*family, e.curves, cli::ExportedExtras(e, curves));
-            if (!SaveFileSafely(e.path, text, err)) {
-                std::cerr << "korvanel-cli: " << err.UserText() << '\n';
+            if (!outputs.Add(e.path, text, err)) {
+                cli::Complain(std::cerr, err.UserText());
                 return false;
             }
         }
@@ -112,9 +126,14 @@ bool WriteExports(const korvanel::cli::Options& opt, const korvanel::CurveStore&
     source.settings = settings;
     source.design_name = opt.param_path.empty() ? "Defaults" : DisplayText(BaseName(opt.param_path));
     for (const cli::CurveExportRequest& e : opt.exports) {
-        std::string error;
-        if (!ExportCurves(e.path, e.format, source, e.curves, error, cli::ExportedExtras(e, curves))) {
-            std::cerr << "korvanel-cli: " << error << '\n';
+        const std::vector<ExtraCurve> extras = cli::ExportedExtras(e, curves);
+        std::string error = ExportProblem(e.format, e.curves, extras, &curves);
+        FileError err;
+        if (error.empty() && !outputs.Add(e.path, FormatExport(e.format, source, e.curves, extras), err)) {
+            error = err.UserText();
+        }
+        if (!error.empty()) {
+            cli::Complain(std::cerr, error);
             return false;
         }
     }
@@ -152,7 +171,7 @@ bool OpenReference(const std::string& path, std::unique_ptr<Design>& out) {
     design->form.WriteDefaults(design->fields);
     FileError err;
     if (!OpenParameterFile(path, design->form, design->fields, design->limits, err)) {
-        std::cerr << "korvanel-cli: " << err.UserText() << '\n';
+        cli::Complain(std::cerr, err.UserText());
         return false;
     }
     out = std::move(design);
@@ -177,7 +196,7 @@ bool ReadMeasurements(const std::vector<std::string>& paths, std::vector<korvane
         Measurement m;
         FileError err;
         if (!ReadMeasurementFile(path, m, err)) {
-            std::cerr << "korvanel-cli: " << err.UserText() << '\n';
+            cli::Complain(std::cerr, err.UserText());
             return false;
         }
         out.push_back(std::move(m));
@@ -194,7 +213,7 @@ bool RunFitOption(const korvanel::cli::FitOptions& fit, korvanel::ParameterForm&
     std::ostringstream text;
     std::string error;
     if (!cli::RunFitFiles(fit, form, fields, text, error)) {
-        std::cerr << "korvanel-cli: " << error << '\n';
+        cli::Complain(std::cerr, error);
         return false;
     }
     report = text.str();
@@ -211,7 +230,7 @@ bool RunOptimizeOption(const korvanel::cli::Options& opt, const korvanel::Limits
     std::ostringstream text;
     std::string error;
     if (!cli::RunOptimize(opt.optimize, settings, limits, form, fields, text, error)) {
-        std::cerr << "korvanel-cli: " << DisplayText(error) << '\n';
+        cli::Complain(std::cerr, error);
         return false;
     }
     report = text.str();
@@ -234,13 +253,13 @@ int Run(const korvanel::cli::Options& given) {
     if (!opt.param_path.empty()) {
         DesignSwitches file_switches = cli::SwitchesOf(opt);
         if (!OpenParameterFile(opt.param_path, form, fields, limits, file_switches, err)) {
-            std::cerr << "korvanel-cli: " << err.UserText() << '\n';
+            cli::Complain(std::cerr, err.UserText());
             return 1;
         }
         cli::TakeFileSwitches(file_switches, opt);
         std::string error;
         if (!cli::CheckSwitchedOptions(opt, error)) {
-            std::cerr << "korvanel-cli: " << error << '\n';
+            cli::Complain(std::cerr, error);
             return 2;
         }
     }
@@ -252,7 +271,7 @@ int Run(const korvanel::cli::Options& given) {
     // What needs a limit is a usage error without one, found before
     // anything is written.
     if (const std::string problem = cli::HeadroomProblem(opt, limits); !problem.empty()) {
-        std::cerr << "korvanel-cli: " << problem << '\n';
+        cli::Complain(std::cerr, problem);
         return 2;
     }
     std::unique_ptr<Design> reference_design;
@@ -267,13 +286,19 @@ int Run(const korvanel::cli::Options& given) {
     if (opt.optimize.active && !RunOptimizeOption(opt, limits, form, fields, optimize_report)) return 1;
 
     if (!drivers.CheckSave(form.Params(), limits, std::cerr)) return 2;
+    // Every output is staged beside its target as it is ready, and all take
+    // their places together at the end: a run that fails anywhere leaves
+    // every file as it was. A target that cannot be written is found now,
+    // before the work that would fill it.
+    OutputBatch outputs;
+    if (!cli::CheckOutputTargets(opt, outputs, std::cerr)) return 1;
     // The design as its netlist takes it: checked before anything is written.
     const NetlistDesign netlist{form.Params(),
                                 SettingsForRange(static_cast<std::size_t>(opt.range_index), opt.use_compensator,
                                                  opt.use_low_up, opt.use_zobel),
                                 opt.param_path.empty() ? "Defaults" : DisplayText(BaseName(opt.param_path))};
     if (const std::string problem = cli::NetlistProblem(opt.netlist, netlist); !problem.empty()) {
-        std::cerr << "korvanel-cli: " << problem << '\n';
+        cli::Complain(std::cerr, problem);
         return 2;
     }
     drivers.PrintList(std::cout, std::cerr);
@@ -284,11 +309,12 @@ int Run(const korvanel::cli::Options& given) {
         }
     }
     if (!opt.write_param_path.empty() &&
-        !SaveParameterFile(opt.write_param_path, form.Params(), cli::SwitchesOf(opt), limits, err)) {
-        std::cerr << "korvanel-cli: " << err.UserText() << '\n';
+        !outputs.Add(opt.write_param_path,
+                     FormatParameterFile(FileValues(form.Params()), cli::SwitchesOf(opt), limits), err)) {
+        cli::Complain(std::cerr, err.UserText());
         return 1;
     }
-    if (!cli::WriteNetlists(opt.netlist, netlist, std::cerr)) return 1;
+    if (!cli::StageNetlists(opt.netlist, netlist, outputs, std::cerr)) return 1;
     const bool picture = !opt.png_path.empty() || !opt.svg_path.empty();
     if (!opt.csv_path.empty() || !opt.exports.empty() || picture || opt.headroom || opt.tolerance.active) {
         const SweepSettings settings = SettingsForRange(static_cast<std::size_t>(opt.range_index),
@@ -299,30 +325,36 @@ int Run(const korvanel::cli::Options& given) {
         sweeper.Sweep(form.Params(), settings, *curves);
         ComputeExtraCurves(form.Params(), settings, limits, sweeper.Frequencies(), *curves);
         if (opt.headroom) cli::PrintHeadroom(opt, *curves, sweeper.Frequencies(), form.Params().InputLevel, std::cout);
-        if (!opt.csv_path.empty() && !WriteCsv(opt.csv_path, *curves, settings)) return 1;
+        if (!opt.csv_path.empty() && !StageCsv(opt.csv_path, outputs, *curves, settings)) return 1;
         StepFamily family;
         if (opt.step_active && (!opt.exports.empty() || picture)) {
             std::string error;
             TaskRunner runner(opt.tolerance.threads);
             if (!ComputeStepFamily(opt.step, form.Params(), limits, settings, runner, family, error)) {
-                std::cerr << "korvanel-cli: " << error << '\n';
+                cli::Complain(std::cerr, error);
                 return 2;
             }
         }
         ToleranceResult spread;
         if (opt.tolerance.active) {
             // The exports then hold the spread over the sampled designs, and the pictures show it.
-            const int status = cli::RunToleranceCommand(opt, form.Params(), limits, std::cout, spread);
+            const int status = cli::RunToleranceCommand(opt, form.Params(), limits, std::cout, outputs, spread);
             if (status != 0) return status;
-        } else if (!WriteExports(opt, *curves, settings, opt.step_active ? &family : nullptr)) {
+        } else if (!StageExports(opt, outputs, *curves, settings, opt.step_active ? &family : nullptr)) {
             return 1;
         }
         std::unique_ptr<ReferenceCurves> reference;
         if (picture && reference_design) reference = SweepReference(*reference_design, settings, opt.reference_path);
-        if (picture && !WritePictures(opt, *curves, settings, reference.get(), measurements, family.steps,
-                                  opt.tolerance.active ? &spread : nullptr)) return 1;
+        if (picture && !StagePictures(opt, outputs, *curves, settings, reference.get(), measurements, family.steps,
+                                      opt.tolerance.active ? &spread : nullptr)) return 1;
     }
-    if (!drivers.Save(form.Params(), limits, std::cerr)) return 1;
+    // The driver's save goes first: the library refuses a name another run
+    // took meanwhile, and then no other file may change either.
+    const ParameterSet& design = form.Params();
+    if (!outputs.Commit([&] { return drivers.Save(design, limits, std::cerr); }, err)) {
+        if (!err.message.empty()) cli::Complain(std::cerr, err.UserText());
+        return 1;
+    }
     return 0;
 }
 
@@ -339,7 +371,7 @@ int main(int argc, char** argv) {
     korvanel::cli::Options opt;
     std::string error;
     if (!korvanel::cli::ParseOptions(args, opt, error)) {
-        std::cerr << "korvanel-cli: " << error << '\n';
+        korvanel::cli::Complain(std::cerr, error);
         return 2;
     }
     if (opt.help) {

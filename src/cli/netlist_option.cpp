@@ -1,3 +1,4 @@
+#include "complaint.h"
 #include "netlist_option.h"
 
 #include "core/netlist/netlist_file.h"
@@ -37,13 +38,19 @@ std::string NetlistProblem(const NetlistOptions& options, const NetlistDesign& d
     return problem.empty() ? "" : "cannot write a netlist: " + problem;
 }
 
-bool WriteNetlists(const NetlistOptions& options, const NetlistDesign& design, std::ostream& err) {
+bool StageNetlists(const NetlistOptions& options, const NetlistDesign& design, OutputBatch& outputs,
+                   std::ostream& err) {
     for (const auto& [path, kind] : {std::pair{options.deck_path, NetlistKind::Deck},
                                      std::pair{options.library_path, NetlistKind::Library}}) {
         if (path.empty()) continue;
-        std::string error;
-        if (!SaveNetlist(path, kind, design, error)) {
-            err << "korvanel-cli: " << error << '\n';
+        std::string error, text;
+        if (!NetlistText(path, kind, design, text, error)) {
+            Complain(err, error);
+            return false;
+        }
+        FileError ferr;
+        if (!outputs.Add(path, text, ferr)) {
+            Complain(err, ferr.UserText());
             return false;
         }
     }

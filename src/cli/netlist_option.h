@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/files/output_batch.h"
 #include "core/netlist/spice_deck.h"
 
 // --netlist FILE.cir and --netlist-lib FILE.lib: the design as an ngspice
@@ -24,8 +25,9 @@ bool TakeNetlistOption(const std::vector<std::string>& args, std::size_t& i, Net
 // "" when the design can be written, else the message: checked before any
 // file is written.
 std::string NetlistProblem(const NetlistOptions& options, const NetlistDesign& design);
-// Writes the files asked for; false after a message on `err`.
-bool WriteNetlists(const NetlistOptions& options, const NetlistDesign& design, std::ostream& err);
+// Stages the files asked for in `outputs`; false after a message on `err`.
+bool StageNetlists(const NetlistOptions& options, const NetlistDesign& design, OutputBatch& outputs,
+                   std::ostream& err);
 
 std::string NetlistUsageText();
 

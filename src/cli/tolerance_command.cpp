@@ -1,3 +1,4 @@
+#include "complaint.h"
 #include "tolerance_command.h"
 
 #include <algorithm>
@@ -5,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "core/files/safe_save.h"
 #include "core/optimize/optimize_request.h"
 #include "core/text/significant_text.h"
 #include "core/variation/variation_export.h"
@@ -35,7 +35,7 @@ std::vector<ExtraCurve> ExtrasOf(const CurveExportRequest& e, const Limits& limi
 }  // namespace
 
 int RunToleranceCommand(const Options& opt, const ParameterSet& design, const Limits& limits, std::ostream& out,
-                        ToleranceResult& result) {
+                        OutputBatch& outputs, ToleranceResult& result) {
     const ToleranceOptions& t = opt.tolerance;
     ToleranceRequest r;
     r.design = design;
@@ -78,8 +78,8 @@ int RunToleranceCommand(const Options& opt, const ParameterSet& design, const Li
         }
         for (const CurveExportRequest& e : opt.exports) {
             FileError err;
-            if (!SaveFileSafely(e.path, SpreadCsv(result, e.curves, ExtrasOf(e, limits)), err)) {
-                std::cerr << "korvanel-cli: " << err.UserText() << '\n';
+            if (!outputs.Add(e.path, SpreadCsv(result, e.curves, ExtrasOf(e, limits)), err)) {
+                Complain(std::cerr, err.UserText());
                 return 1;
             }
         }

@@ -133,12 +133,7 @@ void DriversDialog::Refill() {
 }
 
 void DriversDialog::ShowSelected() {
-    std::string text;
-    for (const PanelLine& line : session_.Panel()) text += line.name + "\t" + line.value + " " + line.unit + "\n";
-    if (const Driver* d = session_.Selected()) {
-        text = d->name + (d->maker.empty() ? "" : "\n" + d->maker) + "\n\n" + text + (d->note.empty() ? "" : "\n" + d->note);
-    }
-    panel_.set_text(text);
+    panel_.set_text(session_.PanelText());
     const bool any = session_.Selected() != nullptr;
     for (Gtk::Button* b : {&use_, &edit_, &rename_, &delete_, &export_}) b->set_sensitive(any);
 }

@@ -3,6 +3,7 @@
 #include <cairo-svg.h>
 
 #include "core/files/safe_save.h"
+#include "core/text/display_text.h"
 
 namespace korvanel::render {
 
@@ -45,21 +46,21 @@ bool Save(const std::string& path, const std::string& bytes, std::string& error)
 
 }  // namespace
 
-bool WritePng(const std::string& path, int width, int height, const DrawFunction& draw, std::string& error,
-              CairoCanvasOptions options) {
+bool EncodePng(const std::string& path, int width, int height, const DrawFunction& draw, std::string& bytes,
+               std::string& error, CairoCanvasOptions options) {
     const SurfacePtr image = RenderImage(width, height, draw, options);
-    std::string bytes;
+    bytes.clear();
     const cairo_status_t status = cairo_surface_write_to_png_stream(image.get(), Collect, &bytes);
     if (status != CAIRO_STATUS_SUCCESS) {
-        error = "cannot encode " + path + ": " + cairo_status_to_string(status);
+        error = "cannot encode " + DisplayText(path) + ": " + cairo_status_to_string(status);
         return false;
     }
-    return Save(path, bytes, error);
+    return true;
 }
 
-bool WriteSvg(const std::string& path, int width, int height, const DrawFunction& draw, std::string& error,
-              CairoCanvasOptions options) {
-    std::string bytes;
+bool EncodeSvg(const std::string& path, int width, int height, const DrawFunction& draw, std::string& bytes,
+               std::string& error, CairoCanvasOptions options) {
+    bytes.clear();
     SurfacePtr surface(cairo_svg_surface_create_for_stream(Collect, &bytes, width, height));
     cairo_status_t status = cairo_surface_status(surface.get());
     if (status == CAIRO_STATUS_SUCCESS) {
@@ -67,12 +68,24 @@ bool WriteSvg(const std::string& path, int width, int height, const DrawFunction
         cairo_surface_finish(surface.get());
         status = cairo_surface_status(surface.get());
     }
+    surface.reset();
     if (status != CAIRO_STATUS_SUCCESS) {
-        error = "cannot encode " + path + ": " + cairo_status_to_string(status);
+        error = "cannot encode " + DisplayText(path) + ": " + cairo_status_to_string(status);
         return false;
     }
-    surface.reset();
-    return Save(path, bytes, error);
+    return true;
+}
+
+bool WritePng(const std::string& path, int width, int height, const DrawFunction& draw, std::string& error,
+              CairoCanvasOptions options) {
+    std::string bytes;
+    return EncodePng(path, width, height, draw, bytes, error, options) && Save(path, bytes, error);
+}
+
+bool WriteSvg(const std::string& path, int width, int height, const DrawFunction& draw, std::string& error,
+              CairoCanvasOptions options) {
+    std::string bytes;
+    return EncodeSvg(path, width, height, draw, bytes, error, options) && Save(path, bytes, error);
 }
 
 }  // namespace korvanel::render

@@ -22,6 +22,13 @@ using SurfacePtr = std::unique_ptr<cairo_surface_t, SurfaceRelease>;
 // An opaque RGB image of width × height pixels with `draw` rendered into it.
 SurfacePtr RenderImage(int width, int height, const DrawFunction& draw, CairoCanvasOptions options = {});
 
+// The encoded file in `bytes`, for a caller that saves it with others (see
+// OutputBatch). False with a one-line reason in `error` naming `path`.
+bool EncodePng(const std::string& path, int width, int height, const DrawFunction& draw, std::string& bytes,
+               std::string& error, CairoCanvasOptions options = {});
+bool EncodeSvg(const std::string& path, int width, int height, const DrawFunction& draw, std::string& bytes,
+               std::string& error, CairoCanvasOptions options = {});
+
 // Each renders the whole file in memory first and then saves it safely (see
 // SaveFileSafely): an earlier file stays as it was unless the new one is
 // complete. Returns false with a one-line reason in `error` on failure.

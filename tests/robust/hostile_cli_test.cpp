@@ -62,6 +62,12 @@ std::vector<std::string> Lines(const std::string& s) {
     return lines;
 }
 
+// A message of one line as the program shows text: valid UTF-8, no control
+// byte but its line end.
+bool IsShownLine(const std::string& err) {
+    return !err.empty() && err.back() == '\n' && DisplayText(err.substr(0, err.size() - 1)) + "\n" == err;
+}
+
 std::string Expected(const std::string& message, const std::string& path, int line = 0) {
     std::string text = "korvanel-cli: " + message + " (" + DisplayText(path);
     if (line > 0) text += ", line " + std::to_string(line);
@@ -166,7 +172,7 @@ TEST(HostileCliTest, NonUtf8FileName) {
     r = Cli({"--param", path + "x"});
     EXPECT_EQ(r.exit_status, 1);
     EXPECT_EQ(r.err, Expected("File not found", path + "x"));
-    EXPECT_EQ(DisplayText(r.err), r.err);
+    EXPECT_TRUE(IsShownLine(r.err)) << r.err;
 }
 
 // Limits, in a file or typed, that are bytes of any kind: one readable line,
@@ -195,13 +201,13 @@ TEST(HostileCliTest, LimitsThatCannotBeTaken) {
         EXPECT_FALSE(r.hung) << shown;
         EXPECT_EQ(r.exit_status, status) << shown;
         EXPECT_EQ(Lines(r.err).size(), 1u) << shown;
-        EXPECT_EQ(DisplayText(r.err), r.err) << shown;
+        EXPECT_TRUE(IsShownLine(r.err)) << shown << "\n" << r.err;
         EXPECT_EQ(r.out, "") << shown;
         if (status == 1) {
             const std::string head = Expected("Invalid input", file, 27);  // the message before its reason
             EXPECT_EQ(r.err.substr(0, head.size() - 1) + "\n", head) << r.err;
             EXPECT_EQ(r.err.substr(head.size() - 1),
-                      ": unknown limit '\xEF\xBF\xBD\xEF\xBF\xBD caf\xEF\xBF\xBD' (Xmax, Vamp, Iamp, Pe, Vline)\n");
+                      ": unknown limit '\xEF\xBF\xBD\xEF\xBF\xBD caf\xEF\xBF\xBD\\x01' (Xmax, Vamp, Iamp, Pe, Vline)\n");
         }
         EXPECT_TRUE(Listing(dir / "out").empty()) << shown;
     }

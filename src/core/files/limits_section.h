@@ -30,7 +30,8 @@ struct LimitsSectionResult {
 
 // Reads the section from `rest`, the text after the line of the 24th value,
 // whose first line is line `first_line` of the file. Lines end in LF, CR LF
-// or a lone CR; "blank" means characters of code 0 to 32.
+// or a lone CR; "blank" means space or tab (a NUL or other control byte is
+// not blank: "Xmax=\0" "5" is refused, not read as 5).
 //
 // Lines before the tag line are ignored, as text after the 24 values always
 // was; the tag line reads "[limits]", with blanks around it allowed. From

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
+#include <utility>
 
 #include "core/files/base_name.h"
 #include "core/files/descriptor.h"
@@ -87,43 +88,94 @@ void SyncFolder(const std::string& dir) {
     }
 }
 
-}  // namespace
+// What a save must know of its target before it writes: the path with links
+// followed, and the file it replaces, if any. False with `err` when the
+// target cannot be saved.
+struct SaveTarget {
+    std::string path;
+    bool exists = false;
+    struct stat st {};
+};
 
-bool SaveFileSafely(const std::string& path, std::string_view contents, SaveCalls& calls, FileError& err) {
-    std::string target = path;
+bool ExamineTarget(const std::string& path, SaveTarget& out, FileError& err) {
+    SaveTarget t;
+    t.path = path;
     int error_number = 0;
-    if (!ResolveLinks(target, error_number)) {
+    if (!ResolveLinks(t.path, error_number)) {
         err = SystemError(error_number, path);
         return false;
     }
-    const std::string base = BaseName(target);
-    if (base.empty()) {
-        err = SystemError(target.empty() ? ENOENT : EISDIR, path);
+    if (BaseName(t.path).empty()) {
+        err = SystemError(t.path.empty() ? ENOENT : EISDIR, path);
         return false;
     }
-    struct stat st {};
-    bool exists = false;
-    if (::lstat(target.c_str(), &st) == 0) {
+    if (::lstat(t.path.c_str(), &t.st) == 0) {
         // Renaming over a folder, device or FIFO would destroy it.
-        if (!S_ISREG(st.st_mode)) {
+        if (!S_ISREG(t.st.st_mode)) {
             err = SystemError(EACCES, path);
             return false;
         }
         // The rename would replace even a file we may not write; refuse as
         // writing into it would be refused.
-        if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+        if (::faccessat(AT_FDCWD, t.path.c_str(), W_OK, AT_EACCESS) != 0) {
             err = SystemError(errno, path);
             return false;
         }
-        exists = true;
+        t.exists = true;
     } else if (errno != ENOENT) {
         err = SystemError(errno, path);
         return false;
     }
+    out = t;
+    return true;
+}
 
-    const std::string dir = DirName(target);
+}  // namespace
+
+bool CheckSaveTarget(const std::string& path, FileError& err) {
+    SaveTarget target;
+    if (!ExamineTarget(path, target, err)) return false;
+    const std::string dir = DirName(target.path);
+    struct stat st {};
+    // The errors the save itself would give: a missing folder is "File not
+    // found", a file where the folder should be "Path not found".
+    if (::stat(dir.c_str(), &st) != 0) {
+        err = SystemError(errno, path);
+        return false;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        err = SystemError(ENOTDIR, path);
+        return false;
+    }
+    if (::faccessat(AT_FDCWD, dir.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+        err = SystemError(errno, path);
+        return false;
+    }
+    return true;
+}
+
+StagedSave::StagedSave(StagedSave&& other) noexcept { *this = std::move(other); }
+
+StagedSave& StagedSave::operator=(StagedSave&& other) noexcept {
+    if (this != &other) {
+        Discard();
+        path_ = std::move(other.path_);
+        target_ = std::move(other.target_);
+        temp_path_ = std::move(other.temp_path_);
+        calls_ = other.calls_;
+        other.temp_path_.clear();
+    }
+    return *this;
+}
+
+bool StagedSave::Stage(const std::string& path, std::string_view contents, SaveCalls& calls, FileError& err) {
+    Discard();
+    SaveTarget target;
+    if (!ExamineTarget(path, target, err)) return false;
+    const std::string dir = DirName(target.path);
     std::string tmp_path;
-    Descriptor file(CreateTemporary(dir, base, tmp_path, error_number));
+    int error_number = 0;
+    Descriptor file(CreateTemporary(dir, BaseName(target.path), tmp_path, error_number));
     if (file.get() < 0) {
         err = SystemError(error_number, path);
         return false;
@@ -134,11 +186,11 @@ bool SaveFileSafely(const std::string& path, std::string_view contents, SaveCall
         err = SystemError(e, path);
         return false;
     };
-    if (exists) {
+    if (target.exists) {
         // The replacement keeps the old file's owner where we may give it,
         // and its permissions (set last: a change of owner can clear bits).
-        [[maybe_unused]] const int ignored = ::fchown(file.get(), st.st_uid, st.st_gid);
-        if (::fchmod(file.get(), st.st_mode & 07777) != 0) return fail(errno);
+        [[maybe_unused]] const int ignored = ::fchown(file.get(), target.st.st_uid, target.st.st_gid);
+        if (::fchmod(file.get(), target.st.st_mode & 07777) != 0) return fail(errno);
     }
     std::size_t done = 0;
     while (done < contents.size()) {
@@ -152,9 +204,38 @@ bool SaveFileSafely(const std::string& path, std::string_view contents, SaveCall
     }
     if (calls.Sync(file.get()) != 0) return fail(errno);
     if (file.Close() != 0) return fail(errno);
-    if (calls.Rename(tmp_path.c_str(), target.c_str()) != 0) return fail(errno);
-    SyncFolder(dir);
+    path_ = path;
+    target_ = target.path;
+    temp_path_ = tmp_path;
+    calls_ = &calls;
     return true;
+}
+
+bool StagedSave::Commit(FileError& err) {
+    if (!Staged()) {
+        err = SystemError(ENOENT, path_);
+        return false;
+    }
+    if (calls_->Rename(temp_path_.c_str(), target_.c_str()) != 0) {
+        const int e = errno;
+        Discard();
+        err = SystemError(e, path_);
+        return false;
+    }
+    temp_path_.clear();
+    SyncFolder(DirName(target_));
+    return true;
+}
+
+void StagedSave::Discard() {
+    if (temp_path_.empty()) return;
+    ::unlink(temp_path_.c_str());
+    temp_path_.clear();
+}
+
+bool SaveFileSafely(const std::string& path, std::string_view contents, SaveCalls& calls, FileError& err) {
+    StagedSave save;
+    return save.Stage(path, contents, calls, err) && save.Commit(err);
 }
 
 bool SaveFileSafely(const std::string& path, std::string_view contents, FileError& err) {

@@ -30,4 +30,43 @@ public:
 bool SaveFileSafely(const std::string& path, std::string_view contents, SaveCalls& calls, FileError& err);
 bool SaveFileSafely(const std::string& path, std::string_view contents, FileError& err);
 
+// Whether `path` could be saved now, without writing anything: the checks
+// SaveFileSafely makes before it writes (the target is a regular file we may
+// write, or absent), and its folder exists and takes new files. For a run
+// that writes several files, so that a target that cannot be written is
+// found before any other is touched.
+bool CheckSaveTarget(const std::string& path, FileError& err);
+
+// SaveFileSafely in two steps, for a set of files that must change together:
+// Stage writes the new contents to a temporary file beside the target and
+// makes them durable; Commit renames it into place. A staged save that is
+// never committed (Discard, or the object's end) removes its temporary file,
+// and the target never changed.
+class StagedSave {
+public:
+    StagedSave() = default;
+    ~StagedSave() { Discard(); }
+    StagedSave(StagedSave&& other) noexcept;
+    StagedSave& operator=(StagedSave&& other) noexcept;
+    StagedSave(const StagedSave&) = delete;
+    StagedSave& operator=(const StagedSave&) = delete;
+
+    // False with `err` as SaveFileSafely would fail; nothing is left behind.
+    // `calls` must outlive the commit.
+    bool Stage(const std::string& path, std::string_view contents, SaveCalls& calls, FileError& err);
+    // Takes the target's place. False with `err` (the temporary file is
+    // removed and the target stays as it was) when the rename fails.
+    bool Commit(FileError& err);
+    void Discard();
+
+    bool Staged() const { return !temp_path_.empty(); }
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;       // as the caller named it, for messages
+    std::string target_;     // with symbolic links followed
+    std::string temp_path_;  // empty: nothing staged
+    SaveCalls* calls_ = nullptr;
+};
+
 }  // namespace korvanel

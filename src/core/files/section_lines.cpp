@@ -2,7 +2,7 @@
 
 namespace korvanel {
 
-bool IsSectionBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
+bool IsSectionBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::string_view TrimmedLine(std::string_view s) {
     while (!s.empty() && IsSectionBlank(s.front())) s.remove_prefix(1);

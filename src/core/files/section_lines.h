@@ -7,7 +7,9 @@
 // share, so that every section splits, trims and quotes its lines alike.
 namespace korvanel {
 
-// Characters of code 0 to 32, as the section readers count blanks.
+// Space and tab, the blanks a section's line may have around its parts. Any
+// other control (a NUL, a form feed, ESC) is part of the text, so a damaged
+// line is refused rather than read as something it does not say.
 bool IsSectionBlank(char c);
 
 // `s` without blanks at either end.

@@ -13,6 +13,7 @@
 #include "core/model/curve_quantity.h"
 #include "core/model/frequency_grid.h"
 #include "core/model/math_helpers.h"
+#include "core/text/display_text.h"
 #include "core/text/significant_text.h"
 
 namespace korvanel {
@@ -40,8 +41,10 @@ std::string ValuesText(Curve c, double amplitude, double phase) {
 
 std::string MeasurementText(const Measurement& m, double f) {
     double value = 0.0, phase = 0.0;
-    if (!MeasurementAt(m, f, value, phase)) return m.name + ": out of range";
-    std::string s = m.name + ": " + ValueText(value, m.kind == MeasurementKind::Impedance ? "Ohm" : "dB");
+    // The name is the file's: shown as every file-derived text is.
+    const std::string name = DisplayText(m.name);
+    if (!MeasurementAt(m, f, value, phase)) return name + ": out of range";
+    std::string s = name + ": " + ValueText(value, m.kind == MeasurementKind::Impedance ? "Ohm" : "dB");
     if (!m.phase.empty()) s += PhaseText(phase);
     return s;
 }

@@ -68,15 +68,22 @@ std::string NetlistNameProblem(std::string_view path, NetlistKind kind) {
     return "";
 }
 
-bool SaveNetlist(const std::string& path, NetlistKind kind, const NetlistDesign& design, std::string& error) {
+bool NetlistText(const std::string& path, NetlistKind kind, const NetlistDesign& design, std::string& text,
+                 std::string& error) {
     std::string problem = NetlistNameProblem(path, kind);
     if (problem.empty()) problem = NetlistValueProblem(design.params);
     if (!problem.empty()) {
         error = "Cannot write " + DisplayText(path) + ": " + problem + ".";
         return false;
     }
-    const std::string text = kind == NetlistKind::Deck ? SpiceDeckText(design, DeckBaseName(path) + ".data")
-                                                      : SubcircuitLibraryText(design);
+    text = kind == NetlistKind::Deck ? SpiceDeckText(design, DeckBaseName(path) + ".data")
+                                     : SubcircuitLibraryText(design);
+    return true;
+}
+
+bool SaveNetlist(const std::string& path, NetlistKind kind, const NetlistDesign& design, std::string& error) {
+    std::string text;
+    if (!NetlistText(path, kind, design, text, error)) return false;
     FileError err;
     if (!SaveFileSafely(path, text, err)) {
         error = err.UserText();

@@ -22,6 +22,11 @@ std::string NetlistNameProblem(std::string_view path, NetlistKind kind);
 // "box" for ".../box.cir": the deck's name without its folder and extension.
 std::string DeckBaseName(std::string_view path);
 
+// Checks the name and the values and formats: the file's text in `text`, or
+// false with a one-line message in `error`.
+bool NetlistText(const std::string& path, NetlistKind kind, const NetlistDesign& design, std::string& text,
+                 std::string& error);
+
 // Checks the name and the values, formats and saves through SaveFileSafely:
 // whole or not at all. False with a one-line message in `error`.
 bool SaveNetlist(const std::string& path, NetlistKind kind, const NetlistDesign& design, std::string& error);

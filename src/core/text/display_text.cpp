@@ -36,6 +36,21 @@ std::size_t ValidSequence(std::string_view s) {
     return n;
 }
 
+constexpr char kHex[] = "0123456789abcdef";
+
+// The escape that shows the control `c` (below 0x20, or DEL).
+void AppendEscaped(std::string& out, unsigned char c) {
+    switch (c) {
+        case '\n': out += "\\n"; return;
+        case '\r': out += "\\r"; return;
+        case '\t': out += "\\t"; return;
+        default:
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 0xF];
+    }
+}
+
 }  // namespace
 
 std::string DisplayText(std::string_view text) {
@@ -46,6 +61,16 @@ std::string DisplayText(std::string_view text) {
         if (n == 0) {
             out += kReplacement;
             text.remove_prefix(1);
+        } else if (n == 1 && (static_cast<unsigned char>(text[0]) < 0x20 || text[0] == 0x7F)) {
+            AppendEscaped(out, static_cast<unsigned char>(text[0]));
+            text.remove_prefix(1);
+        } else if (n == 2 && static_cast<unsigned char>(text[0]) == 0xC2 &&
+                   static_cast<unsigned char>(text[1]) < 0xA0) {
+            // A C1 control, U+0080 to U+009F.
+            out += "\\u00";
+            out += kHex[static_cast<unsigned char>(text[1]) >> 4];
+            out += kHex[static_cast<unsigned char>(text[1]) & 0xF];
+            text.remove_prefix(2);
         } else {
             out += text.substr(0, n);
             text.remove_prefix(n);

@@ -98,7 +98,7 @@ TEST(LimitsSectionTest, RefusalsNameLineAndReasonAndChangeNothing) {
         const char* what;
         std::string after;
         int line;
-        const char* reason;
+        std::string reason;
     } cases[] = {
         {"unknown name", "[limits]\nXmax=5\nSd=3\n", 27, "unknown limit 'Sd' (Xmax, Vamp, Iamp, Pe, Vline)"},
         {"name in another case", "[limits]\nxmax=5\n", 26, "unknown limit 'xmax' (Xmax, Vamp, Iamp, Pe, Vline)"},
@@ -112,6 +112,11 @@ TEST(LimitsSectionTest, RefusalsNameLineAndReasonAndChangeNothing) {
         {"Inf", "[limits]\nVline=+Inf\n", 26, "Vline: '+Inf' is not a finite number"},
         {"junk after the section, CR LF", "[limits]\r\nXmax=5\r\n\r\nend\r\n", 28, "expected NAME=VALUE, got 'end'"},
         {"a second tag", "[limits]\nXmax=5\n[limits]\n", 27, "expected NAME=VALUE, got '[limits]'"},
+        // Only space and tab are blank: a control byte is part of what it touches.
+        {"NUL before the value", "[limits]\nXmax=" + std::string(1, '\0') + "5\n", 26,
+         "Xmax: '" + std::string(1, '\0') + "5' is not a number"},
+        {"form feed after the name", "[limits]\nPe\f=80\n", 26, "unknown limit 'Pe\f' (Xmax, Vamp, Iamp, Pe, Vline)"},
+        {"ESC after the value", "[limits]\nVamp=2\x1b\n", 26, "Vamp: '2\x1b' is not a number"},
         {"long junk is cut short", "[limits]\n" + std::string(60, 'x') + "\n", 26,
          "expected NAME=VALUE, got 'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...'"},
     };
@@ -138,6 +143,12 @@ TEST(LimitsSectionTest, LoadNamesFileLineAndReason) {
     FileError err;
     ASSERT_FALSE(LoadParameterFile(path, read, err));
     EXPECT_EQ(err.UserText(), "Invalid input (" + path + ", line 27): Vamp: '-1' is negative");
+    EXPECT_EQ(read.limits, Limits{});
+
+    // A control byte in the file is named, escaped, not shown raw.
+    testing::WriteBytes(path, kLines + "[limits]\nXmax=" + std::string(1, '\0') + "5\n");
+    ASSERT_FALSE(LoadParameterFile(path, read, err));
+    EXPECT_EQ(err.UserText(), "Invalid input (" + path + ", line 26): Xmax: '\\x005' is not a number");
     EXPECT_EQ(read.limits, Limits{});
 
     // A fault in the 24 values keeps its old message.

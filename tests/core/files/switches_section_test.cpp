@@ -120,6 +120,7 @@ TEST(SwitchesSectionTest, RefusalsNameLineAndReasonAndChangeNothing) {
          std::string("Range: '1-10000' is not a range (") + ranges + ")"},
         {"range with blanks inside", "[switches]\r\nRange=10 - 100\r\n", 26,
          std::string("Range: '10 - 100' is not a range (") + ranges + ")"},
+        {"vertical tab before the switch", "[switches]\nZobel=\v1\n", 26, "Zobel: '\v1' is not 0 or 1"},
         {"a second tag", "[switches]\nZobel=1\n[switches]\n", 27, "expected NAME=VALUE, got '[switches]'"},
         {"junk in the section, CR LF", "[switches]\r\nZobel=1\r\nend\r\n", 27, "expected NAME=VALUE, got 'end'"},
         {"switches after the limits", "[limits]\nXmax=5\n[switches]\nZobel=1\n", 27, "[switches] goes before [limits]"},

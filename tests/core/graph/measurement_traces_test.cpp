@@ -235,8 +235,9 @@ TEST(MeasurementTracesTest, ReadoutLinesAfterTheCurvesInTheMeasurementColours) {
     // Point 500 of 1-1000 Hz is 31.62 Hz, half-way in log f through the first two.
     const std::vector<Measurement> ms{
         Make(MeasurementKind::Impedance, {10, 100}, {6, 16}, {0, 20.5}, "woofer.zma"),
-        Make(MeasurementKind::Response, {1, 1000}, {80, 86}, {}, "mic.frd"),
-        Make(MeasurementKind::Response, {100, 1000}, {80, 86}, {0, 0}, "high.frd"),
+        // Names are the files': shown as valid UTF-8 without controls.
+        Make(MeasurementKind::Response, {1, 1000}, {80, 86}, {}, "mic\xE9.frd"),
+        Make(MeasurementKind::Response, {100, 1000}, {80, 86}, {0, 0}, "high\x1b[2J.frd"),
     };
     const auto lines = CursorReadout(*curves, 1, 3, 500, show, colors, ref.get(), false, ms);
     EXPECT_EQ(lines, (std::vector<ReadoutLine>{
@@ -244,8 +245,8 @@ TEST(MeasurementTracesTest, ReadoutLinesAfterTheCurvesInTheMeasurementColours) {
                          {"Z Spkr in Air: 7 Ohm, 0\xC2\xB0", 1},
                          {"Z Spkr in Air (ref): 7 Ohm, 0\xC2\xB0", 1},
                          {"woofer.zma: 11 Ohm, 10.25\xC2\xB0", MeasurementColor(0)},
-                         {"mic.frd: 83 dB", MeasurementColor(1)},
-                         {"high.frd: out of range", MeasurementColor(2)},
+                         {"mic\xEF\xBF\xBD.frd: 83 dB", MeasurementColor(1)},
+                         {"high\\x1b[2J.frd: out of range", MeasurementColor(2)},
                      }));
 }
 

@@ -1,5 +1,8 @@
 #include "core/form/dialogs/drivers_session.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "core/drivers/driver_file.h"
 #include "core/files/base_name.h"
 #include "core/files/file_read.h"
@@ -61,7 +64,38 @@ std::string DriversSession::BrokenText() const {
         if (i > 0) text += "; ";
         text += DisplayText(BaseName(b.path)) + " (";
         if (b.line > 0) text += "line " + std::to_string(b.line) + ": ";
-        text += b.reason + ")";
+        text += DisplayText(b.reason) + ")";
+    }
+    return text;
+}
+
+std::string DriversSession::PanelText() const {
+    const Driver* d = Selected();
+    if (d == nullptr) return "";
+    std::string text = DisplayText(d->name);
+    if (!d->maker.empty()) {
+        text += '\n';
+        text += DisplayText(d->maker);
+    }
+    text += "\n\n";
+    for (const PanelLine& line : Panel()) {
+        text += line.name;
+        text += '\t';
+        text += line.value;
+        text += ' ';
+        text += line.unit;
+        text += '\n';
+    }
+    if (d->note.empty()) return text;
+    // A note may run over lines of its own; every other control is escaped.
+    const std::string_view note = d->note;
+    for (std::size_t start = 0; start <= note.size();) {
+        const std::size_t end = std::min(note.find('\n', start), note.size());
+        std::string_view line = note.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        text += '\n';
+        text += DisplayText(line);
+        start = end + 1;
     }
     return text;
 }

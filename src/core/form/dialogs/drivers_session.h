@@ -35,6 +35,10 @@ public:
     const Driver* Selected() const;
     // The selected driver's panel, empty without one.
     std::vector<PanelLine> Panel() const;
+    // The panel as the dialog shows it: the name, the maker, the values one
+    // per line (name, tab, value and unit) and the note, the file's texts
+    // shown as DisplayText shows them (the note keeps its line breaks).
+    std::string PanelText() const;
 
     // Types the selected driver's values into the fields and its Xmax and Pe
     // into the design's limits (the other limits stay), and recalculates.

@@ -100,6 +100,25 @@ TEST_F(DriversFixture, TheListShowsNumbersSortsByThemAndSearchesNameAndMaker) {
     }
 }
 
+// A driver file from someone else may hold anything: the list and the panel
+// show its texts escaped, and still select it by its own name.
+TEST_F(DriversFixture, NamesMakersAndNotesFromTheFileAreShownEscaped) {
+    Driver d = Woofer("Evil\x1b]0;x\x07", "Acme\tAudio", 1.0e-3, 0.1);
+    d.note = "first line\r\nsecond \x1b[2J\nthird";
+    Store(d);
+    DriversSession s(library, design);
+    ASSERT_EQ(s.Rows().size(), 1u);
+    EXPECT_EQ(s.Rows()[0].name, d.name);
+    EXPECT_EQ(Text(s.Rows()[0], DriverColumn::Name), "Evil\\x1b]0;x\\x07");
+    EXPECT_EQ(Text(s.Rows()[0], DriverColumn::Maker), "Acme\\tAudio");
+    s.Select(d.name);
+    const std::string panel = s.PanelText();
+    EXPECT_EQ(panel.rfind("Evil\\x1b]0;x\\x07\nAcme\\tAudio\n\nfs\t", 0), 0u) << panel;
+    EXPECT_NE(panel.find("\nPe\t- W\n\nfirst line\nsecond \\x1b[2J\nthird"), std::string::npos) << panel;
+    s.Select("");
+    EXPECT_EQ(s.PanelText(), "");
+}
+
 double* Element(Driver& d, InputField f) {
     double* const elements[] = {&d.Sd, &d.Bl, &d.Re, &d.Le, &d.Cms, &d.Mms, &d.Rms};  // kDriverFields' order
     return elements[static_cast<std::size_t>(f)];
