@@ -306,8 +306,7 @@ int Run(const korvanel::cli::Options& given) {
         if (picture && !WritePictures(opt, *curves, settings, reference.get(), measurements, family.steps,
                                   opt.tolerance.active ? &spread : nullptr)) return 1;
     }
-    if (!drivers.Save(form.Params(), limits, std::cerr)) return 1;
-    return 0;
+    return drivers.Finish(form.Params(), limits, std::cerr);
 }
 
 }  // namespace
