@@ -112,6 +112,10 @@ bool CheckName(const std::string& opt, const std::string& name, std::string& err
 // terminal, and a tab or line break cannot break the columns.
 std::string Cell(const std::string& text) { return DisplayText(text); }
 
+std::string TakenMessage(const std::string& name) {
+    return "--save-driver: a driver named \"" + name + "\" is already in the library (--replace replaces it)";
+}
+
 }  // namespace
 
 bool IsDriverFlag(const std::string& arg) { return arg == "--list-drivers" || arg == "--replace"; }
@@ -165,7 +169,8 @@ int DriverRun::Prepare(std::ostream& err) {
                                    : options_.folder;
     library_ = std::make_unique<DriverLibrary>(folder);
     FileError ferr;
-    if (!library_->EnsureStarted(ferr)) {
+    // Only read: a new library is written at the end of a run that succeeds.
+    if (!library_->Open(ferr)) {
         Complain(err, "the driver library: " + ferr.UserText());
         return 1;
     }
@@ -174,8 +179,7 @@ int DriverRun::Prepare(std::ostream& err) {
         return 2;
     }
     if (options_.save_given && !options_.replace && library_->Find(options_.save) != nullptr) {
-        err << "korvanel-cli: --save-driver: a driver named \"" << DisplayText(options_.save)
-            << "\" is already in the library (--replace replaces it)\n";
+        Complain(err, TakenMessage(options_.save));
         return 2;
     }
     return 0;
@@ -229,21 +233,34 @@ bool DriverRun::CheckSave(const ParameterSet& design, const Limits& limits, std:
     return true;
 }
 
-bool DriverRun::Save(const ParameterSet& design, const Limits& limits, std::ostream& err) {
-    if (!options_.save_given) return true;
-    Driver d = DriverOf(design, limits);
-    d.name = options_.save;
-    if (const LibraryEntry* old = library_->Find(d.name)) {
-        // Replacing the values keeps what the user wrote about the driver.
-        d.maker = old->driver.maker;
-        d.note = old->driver.note;
+int DriverRun::Finish(const ParameterSet& design, const Limits& limits, std::ostream& err) {
+    if (!library_) return 0;
+    if (options_.save_given) {
+        Driver d = DriverOf(design, limits);
+        d.name = options_.save;
+        if (const LibraryEntry* old = library_->Find(d.name)) {
+            // Replacing the values keeps what the user wrote about the driver.
+            d.maker = old->driver.maker;
+            d.note = old->driver.note;
+        }
+        std::string error;
+        switch (library_->Store(d, options_.replace, error)) {
+            case DriverLibrary::SaveStatus::Saved: break;
+            case DriverLibrary::SaveStatus::NameTaken:
+                // Another program saved the name since this run looked.
+                Complain(err, TakenMessage(d.name));
+                return 2;
+            case DriverLibrary::SaveStatus::Failed:
+                Complain(err, "--save-driver: " + error);
+                return 1;
+        }
     }
-    std::string error;
-    if (!library_->Save(d, options_.replace, error)) {
-        Complain(err, "--save-driver: " + error);
-        return false;
+    FileError ferr;
+    if (!library_->WriteStart(ferr)) {
+        Complain(err, "the driver library: " + ferr.UserText());
+        return 1;
     }
-    return true;
+    return 0;
 }
 
 void TypeDriver(const Driver& d, ParameterForm& form, InputFieldsView& fields) {
@@ -260,7 +277,8 @@ std::string DriverUsageText() {
     return "  --drivers DIR     use the driver library in DIR instead of KORVANEL_DRIVERS,\n"
            "                    $XDG_DATA_HOME/korvanel/drivers or\n"
            "                    ~/.local/share/korvanel/drivers (one .json file per driver;\n"
-           "                    a new library starts with the default design's driver)\n"
+           "                    a new library starts with the default design's driver,\n"
+           "                    written only when the run succeeds)\n"
            "  --driver NAME     type the library driver NAME (Sd Bl Re Le Cms Mms Rms, exactly)\n"
            "                    into the fields, and its Xmax and Pe into the limits, after\n"
            "                    --param and before --limit, --ts and --set\n"
@@ -277,7 +295,9 @@ std::string DriverUsageText() {
            "                    store the resulting design's driver with its Xmax and Pe\n"
            "                    limits in the library as NAME, with the other outputs and\n"
            "                    first among them: when it fails no other file changes; a\n"
-           "                    name already there is refused unless --replace\n"
+           "                    name already there is refused unless --replace (exit status\n"
+           "                    2, also when another program saved that name first: of\n"
+           "                    several runs saving one new name at once exactly one wins)\n"
            "  --replace         let --save-driver replace a driver of that name\n";
 }
 

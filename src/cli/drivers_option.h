@@ -45,10 +45,11 @@ class DriverRun {
 public:
     explicit DriverRun(const DriverOptions& options);
 
-    // Opens the library when an option needs it (starting it on first use),
-    // and checks the names of --driver and --save-driver against it. 0 to go
-    // on; else the exit status, the message on `err`: 1 when the library
-    // cannot be read or started, 2 for an unknown or taken name.
+    // Opens the library when an option needs it, writing nothing (a new one
+    // holds the default driver until Finish), and checks the names of
+    // --driver and --save-driver against it. 0 to go on; else the exit
+    // status, the message on `err`: 1 when the library cannot be read or
+    // could not be made, 2 for an unknown or taken name.
     int Prepare(std::ostream& err);
     // --driver, then --ts: their seven values typed into the fields and
     // stored exactly, their Xmax and Pe into `limits` (0 clears a limit).
@@ -60,9 +61,11 @@ public:
     // can be stored (every value finite and not below 0). True, or false with
     // the message on `err` (a usage error).
     bool CheckSave(const ParameterSet& design, const Limits& limits, std::ostream& err) const;
-    // --save-driver: the design's driver with its Xmax and Pe limits. False
-    // with the message on `err`.
-    bool Save(const ParameterSet& design, const Limits& limits, std::ostream& err);
+    // The end of a run that succeeded: --save-driver stores the design's
+    // driver with its Xmax and Pe limits, and a new library is started. 0, or
+    // the exit status with the message on `err`: 2 when another program saved
+    // the name first, 1 when the library could not be written.
+    int Finish(const ParameterSet& design, const Limits& limits, std::ostream& err);
 
 private:
     const DriverOptions& options_;

@@ -351,9 +351,16 @@ int Run(const korvanel::cli::Options& given) {
     // The driver's save goes first: the library refuses a name another run
     // took meanwhile, and then no other file may change either.
     const ParameterSet& design = form.Params();
-    if (!outputs.Commit([&] { return drivers.Save(design, limits, std::cerr); }, err)) {
+    // It also writes a library this run is the first to use: only a run
+    // that succeeds starts one.
+    int driver_status = 0;
+    const auto save_driver = [&] {
+        driver_status = drivers.Finish(design, limits, std::cerr);
+        return driver_status == 0;
+    };
+    if (!outputs.Commit(save_driver, err)) {
         if (!err.message.empty()) cli::Complain(std::cerr, err.UserText());
-        return 1;
+        return driver_status != 0 ? driver_status : 1;
     }
     return 0;
 }

@@ -173,12 +173,17 @@ TEST_F(CliDriversTest, UsageErrorsWriteNothing) {
 
 TEST_F(CliDriversTest, LibraryThatCannotBeReadIsAFileError) {
     WriteBytes(dir_ / "plain", "x");
-    for (const std::string& folder : {dir_ / "plain", dir_ / "plain/sub"}) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {dir_ / "plain", "the driver library: Not a folder ("},
+        {dir_ / "plain/sub", "the driver library: Path not found ("},
+    };
+    for (const auto& [folder, message] : cases) {
         const auto r = RunCli("--drivers " + Q(folder) + " --list-drivers");
         EXPECT_EQ(r.status, 1) << folder;
-        EXPECT_NE(r.err.find("driver library"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
         EXPECT_TRUE(r.out.empty());
     }
+    EXPECT_EQ(ReadBytes(dir_ / "plain"), "x");
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdint>
 #include <cstdio>
 
 #include "core/drivers/driver_file.h"
@@ -18,29 +17,66 @@ namespace korvanel {
 
 namespace {
 
-constexpr const char* kExtension = ".json";
-// File names stay well below NAME_MAX (255) with the safe save's temporary
-// suffix; longer encodings are cut and told apart by a hash of the whole name.
-constexpr std::size_t kMaxEncodedName = 180;
-
-bool IsKept(unsigned char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
-}
-
 bool EndsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 // mkdir -p: every missing folder on the way, an existing one is fine.
-int MakeFolders(const std::string& folder) {
+// `made` gets the folders made, outermost first, for UnmakeFolders.
+int MakeFolders(const std::string& folder, std::vector<std::string>& made) {
     for (std::size_t pos = 1; pos <= folder.size(); ++pos) {
         if (pos != folder.size() && folder[pos] != '/') continue;
         const std::string part = folder.substr(0, pos);
-        if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) return errno;
+        if (::mkdir(part.c_str(), 0777) == 0) {
+            made.push_back(part);
+        } else if (errno != EEXIST) {
+            return errno;
+        }
     }
     struct stat st {};
     if (::stat(folder.c_str(), &st) != 0) return errno;
     return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+}
+
+// A failed save leaves no folder it made behind. rmdir removes only an
+// empty folder, so whatever another program put there meanwhile stays.
+void UnmakeFolders(const std::vector<std::string>& made) {
+    for (auto it = made.rbegin(); it != made.rend(); ++it) ::rmdir(it->c_str());
+}
+
+// Whether the folder could be made: the nearest part of it that exists is a
+// folder we may create entries in. Asked before anything is written, so a
+// run that could not start its library fails before its other outputs.
+int CanMakeFolder(const std::string& folder) {
+    std::string part = folder;
+    for (;;) {
+        const std::size_t cut = part.find_last_of('/');
+        part = cut == std::string::npos ? "." : cut == 0 ? "/" : part.substr(0, cut);
+        struct stat st {};
+        if (::stat(part.c_str(), &st) == 0) {
+            if (!S_ISDIR(st.st_mode)) return ENOTDIR;
+            return ::access(part.c_str(), W_OK | X_OK) == 0 ? 0 : errno;
+        }
+        if (errno != ENOENT) return errno;
+        if (part == "." || part == "/") return ENOENT;
+    }
+}
+
+std::string TakenText(const std::string& name) { return "a driver named \"" + name + "\" is already in the library"; }
+
+// Whether the file at `path` is a driver named `name` (one another program
+// saved since the folder was read), not something else in its way.
+bool HoldsDriver(const std::string& path, const std::string& name) {
+    std::string text;
+    FileError err;
+    Driver d;
+    int line = 0;
+    std::string reason;
+    return ReadDriverText(path, text, err) && ParseDriverFile(text, d, line, reason) && d.name == name;
+}
+
+std::string InTheWayText(const std::string& path) {
+    return "the file " + path + " is in the way (it is not this driver's file); move it away first";
 }
 
 std::string NameProblem(const std::string& name) {
@@ -63,33 +99,6 @@ std::string DriverLibraryFolder(const char* (*getenv)(const char*)) {
     if (std::string xdg = given("XDG_DATA_HOME"); !xdg.empty() && xdg[0] == '/') return xdg + "/korvanel/drivers";
     if (std::string home = given("HOME"); !home.empty()) return home + "/.local/share/korvanel/drivers";
     return {};
-}
-
-std::string DriverFileName(const std::string& name) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string encoded;
-    for (const char ch : name) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (IsKept(c)) {
-            encoded += ch;
-        } else {
-            encoded += '%';
-            encoded += kHex[c >> 4];
-            encoded += kHex[c & 15];
-        }
-    }
-    if (encoded.size() > kMaxEncodedName) {
-        std::size_t cut = kMaxEncodedName - 17;
-        while (cut > 0 && encoded.size() > cut && (encoded[cut - 1] == '%' || (cut > 1 && encoded[cut - 2] == '%'))) {
-            --cut;
-        }
-        std::uint64_t hash = 14695981039346656037ull;  // FNV-1a over the whole name
-        for (const char ch : name) hash = (hash ^ static_cast<unsigned char>(ch)) * 1099511628211ull;
-        std::string tail = "~";
-        for (int shift = 60; shift >= 0; shift -= 4) tail += kHex[(hash >> shift) & 15];
-        encoded = encoded.substr(0, cut) + tail;
-    }
-    return encoded + kExtension;
 }
 
 Driver DefaultDriver() {
@@ -115,6 +124,13 @@ Driver DefaultDriver() {
 
 DriverLibrary::DriverLibrary(std::string folder) : folder_(std::move(folder)) {}
 
+bool ReadDriverText(const std::string& path, std::string& text, FileError& err) {
+    if (ReadRegularFile(path, text, err)) return true;
+    // The only content a plain read refuses is a file over the limit.
+    if (err.message == kInvalidInput) err.detail = "too large, over " + std::to_string(kMaxReadSize >> 20) + " MiB";
+    return false;
+}
+
 bool DriverLibrary::Load(FileError& err) {
     std::vector<LibraryEntry> drivers;
     std::vector<BrokenEntry> broken;
@@ -124,14 +140,26 @@ bool DriverLibrary::Load(FileError& err) {
     }
     DIR* dir = ::opendir(folder_.c_str());
     if (dir == nullptr) {
-        if (errno != ENOENT) {
-            err = SystemError(errno, folder_);
-            return false;
+        if (errno == ENOENT) {
+            drivers_.clear();
+            broken_.clear();
+            if (start_pending_) {
+                const Driver d = DefaultDriver();
+                drivers_.push_back({d, folder_ + "/" + DriverFileName(d.name)});
+            }
+            return true;
         }
-        drivers_.clear();
-        broken_.clear();
-        return true;
+        const int e = errno;
+        struct stat st {};
+        if (e == ENOTDIR && ::stat(folder_.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
+            err = FileError{"Not a folder", folder_, 0, ENOTDIR, {}};
+        } else {
+            err = SystemError(e, folder_);
+        }
+        return false;
     }
+    // Started, by us or by another program.
+    start_pending_ = false;
     std::vector<std::string> names;
     while (const dirent* e = ::readdir(dir)) {
         // Hidden files are not the user's drivers: the safe save's temporary
@@ -147,14 +175,14 @@ bool DriverLibrary::Load(FileError& err) {
             broken.push_back({path, 0, "a folder, not a driver file"});
             continue;
         }
-        if (!EndsWith(name, kExtension)) {
+        if (!EndsWith(name, kDriverFileExtension)) {
             broken.push_back({path, 0, "not a driver file (the name does not end in .json)"});
             continue;
         }
         std::string text;
         FileError read_err;
-        if (!ReadRegularFile(path, text, read_err)) {
-            broken.push_back({path, 0, read_err.message});
+        if (!ReadDriverText(path, text, read_err)) {
+            broken.push_back({path, 0, read_err.detail.empty() ? read_err.message : read_err.detail});
             continue;
         }
         Driver d;
@@ -179,20 +207,41 @@ bool DriverLibrary::Load(FileError& err) {
     return true;
 }
 
-bool DriverLibrary::EnsureStarted(FileError& err) {
+bool DriverLibrary::Open(FileError& err) {
     struct stat st {};
-    if (folder_.empty() || ::stat(folder_.c_str(), &st) == 0) return Load(err);
-    if (errno != ENOENT) {
-        err = SystemError(errno, folder_);
-        return false;
+    if (!folder_.empty() && ::stat(folder_.c_str(), &st) != 0 && errno == ENOENT) {
+        if (const int e = CanMakeFolder(folder_); e != 0) {
+            err = SystemError(e, folder_);
+            return false;
+        }
+        start_pending_ = true;
     }
-    if (const int e = MakeFolders(folder_); e != 0) {
+    return Load(err);
+}
+
+bool DriverLibrary::WriteStart(FileError& err) {
+    if (!start_pending_) return true;
+    std::vector<std::string> made;
+    if (const int e = MakeFolders(folder_, made); e != 0) {
         err = SystemError(e, folder_);
         return false;
     }
+    // A folder someone else made since Open is theirs to start.
+    if (!made.empty() && !WriteDefault(err)) {
+        UnmakeFolders(made);
+        return false;
+    }
+    start_pending_ = false;
+    return true;
+}
+
+bool DriverLibrary::WriteDefault(FileError& err) {
     const Driver d = DefaultDriver();
-    if (!SaveFileSafely(folder_ + "/" + DriverFileName(d.name), FormatDriverFile(d), err)) return false;
-    return Load(err);
+    const std::string path = folder_ + "/" + DriverFileName(d.name);
+    // Never over a driver of that name saved first.
+    if (!CreateFileSafely(path, FormatDriverFile(d), err)) return err.error_number == EEXIST;
+    Remember(d, path);
+    return true;
 }
 
 const LibraryEntry* DriverLibrary::Find(const std::string& name) const {
@@ -202,53 +251,76 @@ const LibraryEntry* DriverLibrary::Find(const std::string& name) const {
     return nullptr;
 }
 
-bool DriverLibrary::Save(const Driver& d, bool replace, std::string& error) {
-    FileError err;
-    // Another program may have changed the folder since it was read.
-    if (!Load(err)) {
-        error = err.UserText();
-        return false;
-    }
-    if (error = NameProblem(d.name); !error.empty()) return false;
-    std::string reason;
-    if (!CheckDriverValues(d, reason)) {
+DriverLibrary::SaveStatus DriverLibrary::Store(const Driver& d, bool replace, std::string& error) {
+    if (error = NameProblem(d.name); !error.empty()) return SaveStatus::Failed;
+    if (std::string reason; !CheckDriverValues(d, reason)) {
         error = reason;
-        return false;
+        return SaveStatus::Failed;
     }
+    // The library as it was read, not read again: with large files that
+    // would take seconds. A name saved since is refused by the file system.
     const LibraryEntry* existing = Find(d.name);
-    std::string path = folder_ + "/" + DriverFileName(d.name);
-    struct stat st {};
-    if (!existing && ::lstat(path.c_str(), &st) == 0) {
-        // The file may be this driver, saved by another program since the
-        // folder was read: read it again before calling the file foreign.
-        if (!Load(err)) {
-            error = err.UserText();
-            return false;
-        }
-        existing = Find(d.name);
-        if (!existing) {
-            error = "the file " + path + " is in the way (it is not this driver's file); move it away first";
-            return false;
-        }
-    }
     if (existing && !replace) {
-        error = "a driver named \"" + d.name + "\" is already in the library";
-        return false;
+        error = TakenText(d.name);
+        return SaveStatus::NameTaken;
     }
-    if (existing) path = existing->path;
-    if (const int e = MakeFolders(folder_); e != 0) {
+    const std::string path = existing ? existing->path : folder_ + "/" + DriverFileName(d.name);
+    struct stat st {};
+    if (!existing && replace && ::lstat(path.c_str(), &st) == 0 && !HoldsDriver(path, d.name)) {
+        error = InTheWayText(path);
+        return SaveStatus::Failed;
+    }
+    std::vector<std::string> made;
+    if (const int e = MakeFolders(folder_, made); e != 0) {
         error = SystemError(e, folder_).UserText();
-        return false;
+        return SaveStatus::Failed;
     }
-    if (!SaveFileSafely(path, FormatDriverFile(d), err)) {
-        error = err.UserText();
-        return false;
+    if (start_pending_ && made.empty()) start_pending_ = false;  // another program started it
+    const std::string text = FormatDriverFile(d);
+    FileError err;
+    if (existing || replace) {
+        if (!SaveFileSafely(path, text, err)) {
+            UnmakeFolders(made);
+            error = err.UserText();
+            return SaveStatus::Failed;
+        }
+    } else if (!CreateFileSafely(path, text, err)) {
+        UnmakeFolders(made);
+        if (err.error_number != EEXIST) {
+            error = err.UserText();
+            return SaveStatus::Failed;
+        }
+        if (!HoldsDriver(path, d.name)) {
+            error = InTheWayText(path);
+            return SaveStatus::Failed;
+        }
+        error = TakenText(d.name);
+        return SaveStatus::NameTaken;
     }
-    if (!Load(err)) {
-        error = err.UserText();
-        return false;
+    Remember(d, path);
+    if (start_pending_) {
+        start_pending_ = false;
+        if (!WriteDefault(err)) {
+            error = "saved, but the library's default driver could not be written: " + err.UserText();
+            return SaveStatus::Failed;
+        }
     }
-    return true;
+    return SaveStatus::Saved;
+}
+
+void DriverLibrary::Remember(const Driver& d, const std::string& path) {
+    Forget(d.name);
+    broken_.erase(std::remove_if(broken_.begin(), broken_.end(), [&](const BrokenEntry& b) { return b.path == path; }),
+                  broken_.end());
+    const auto at = std::upper_bound(drivers_.begin(), drivers_.end(), d.name,
+                                     [](const std::string& n, const LibraryEntry& e) { return n < e.driver.name; });
+    drivers_.insert(at, {d, path});
+}
+
+void DriverLibrary::Forget(const std::string& name) {
+    drivers_.erase(std::remove_if(drivers_.begin(), drivers_.end(),
+                                  [&](const LibraryEntry& e) { return e.driver.name == name; }),
+                   drivers_.end());
 }
 
 bool DriverLibrary::Rename(const std::string& from, const std::string& to, std::string& error) {
@@ -265,7 +337,7 @@ bool DriverLibrary::Rename(const std::string& from, const std::string& to, std::
     if (from == to) return true;
     if (error = NameProblem(to); !error.empty()) return false;
     if (Find(to)) {
-        error = "a driver named \"" + to + "\" is already in the library";
+        error = TakenText(to);
         return false;
     }
     Driver d = old->driver;
@@ -279,10 +351,7 @@ bool DriverLibrary::Rename(const std::string& from, const std::string& to, std::
         Load(err);
         return false;
     }
-    if (!Load(err)) {
-        error = err.UserText();
-        return false;
-    }
+    Forget(from);
     return true;
 }
 
@@ -301,10 +370,17 @@ bool DriverLibrary::Delete(const std::string& name, std::string& error) {
         error = SystemError(errno, e->path).UserText();
         return false;
     }
-    if (!Load(err)) {
-        error = err.UserText();
-        return false;
+    if (start_pending_) {
+        // The default driver deleted before it was written: the library is
+        // started without it, and it does not come back.
+        std::vector<std::string> made;
+        if (const int made_err = MakeFolders(folder_, made); made_err != 0) {
+            error = SystemError(made_err, folder_).UserText();
+            return false;
+        }
+        start_pending_ = false;
     }
+    Forget(name);
     return true;
 }
 

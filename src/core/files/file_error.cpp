@@ -19,6 +19,7 @@ std::string ErrnoMessage(int error_number) {
         case EMFILE:
         case ENFILE: return kTooManyOpenFiles;
         case ENOTDIR: return "Path not found";
+        case EEXIST: return "File exists";
         case ENAMETOOLONG: return "File name too long";
         case ELOOP: return "Too many symbolic links";
         case EIO: return "Input/output error";

@@ -2,12 +2,17 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <utility>
+
+#ifndef RENAME_NOREPLACE
+#include <linux/fs.h>
+#endif
 
 #include "core/files/base_name.h"
 #include "core/files/descriptor.h"
@@ -17,6 +22,18 @@ namespace korvanel {
 ssize_t SaveCalls::Write(int fd, const void* data, std::size_t size) { return ::write(fd, data, size); }
 int SaveCalls::Sync(int fd) { return ::fsync(fd); }
 int SaveCalls::Rename(const char* from, const char* to) { return ::rename(from, to); }
+int SaveCalls::RenameNoReplace(const char* from, const char* to) {
+#ifdef SYS_renameat2
+    // Through syscall(): older C libraries have no wrapper for it.
+    return static_cast<int>(::syscall(SYS_renameat2, AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE));
+#else
+    (void)from;
+    (void)to;
+    errno = ENOSYS;
+    return -1;
+#endif
+}
+int SaveCalls::Link(const char* from, const char* to) { return ::link(from, to); }
 
 namespace {
 
@@ -86,6 +103,54 @@ void SyncFolder(const std::string& dir) {
     if (fd.get() >= 0) {
         [[maybe_unused]] const int ignored = ::fsync(fd.get());
     }
+}
+
+// The new contents in a temporary file beside the target, on the disk and
+// closed: what a rename then puts in the target's place. `keep` is the file
+// being replaced, whose owner and permissions the new one takes. On failure
+// the temporary file is gone and `error_number` says why.
+bool WriteTemporary(const std::string& dir, const std::string& base, std::string_view contents,
+                    const struct stat* keep, SaveCalls& calls, std::string& tmp_path, int& error_number) {
+    Descriptor file(CreateTemporary(dir, base, tmp_path, error_number));
+    if (file.get() < 0) return false;
+    auto fail = [&](int e) {
+        file.Close();
+        ::unlink(tmp_path.c_str());
+        error_number = e;
+        return false;
+    };
+    if (keep != nullptr) {
+        // The replacement keeps the old file's owner where we may give it,
+        // and its permissions (set last: a change of owner can clear bits).
+        [[maybe_unused]] const int ignored = ::fchown(file.get(), keep->st_uid, keep->st_gid);
+        if (::fchmod(file.get(), keep->st_mode & 07777) != 0) return fail(errno);
+    }
+    std::size_t done = 0;
+    while (done < contents.size()) {
+        const ssize_t n = calls.Write(file.get(), contents.data() + done, contents.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return fail(errno);
+        }
+        if (n == 0) return fail(ENOSPC);  // a write that takes nothing: no room left
+        done += static_cast<std::size_t>(n);
+    }
+    if (calls.Sync(file.get()) != 0) return fail(errno);
+    if (file.Close() != 0) return fail(errno);
+    return true;
+}
+
+// Puts the temporary file in place only where nothing of the target's name
+// exists, in one step. Where the file system has no renameat2, a hard link
+// does the same (it, too, fails on any existing name), and the temporary
+// name is removed after it. 0, or the errno; the temporary file is gone
+// either way.
+int PlaceIfAbsent(const std::string& tmp_path, const std::string& target, SaveCalls& calls) {
+    if (calls.RenameNoReplace(tmp_path.c_str(), target.c_str()) == 0) return 0;
+    int e = errno;
+    if (e == EINVAL || e == ENOSYS) e = calls.Link(tmp_path.c_str(), target.c_str()) == 0 ? 0 : errno;
+    ::unlink(tmp_path.c_str());
+    return e;
 }
 
 // What a save must know of its target before it writes: the path with links
@@ -175,35 +240,11 @@ bool StagedSave::Stage(const std::string& path, std::string_view contents, SaveC
     const std::string dir = DirName(target.path);
     std::string tmp_path;
     int error_number = 0;
-    Descriptor file(CreateTemporary(dir, BaseName(target.path), tmp_path, error_number));
-    if (file.get() < 0) {
+    if (!WriteTemporary(dir, BaseName(target.path), contents, target.exists ? &target.st : nullptr, calls, tmp_path,
+                        error_number)) {
         err = SystemError(error_number, path);
         return false;
     }
-    auto fail = [&](int e) {
-        file.Close();
-        ::unlink(tmp_path.c_str());
-        err = SystemError(e, path);
-        return false;
-    };
-    if (target.exists) {
-        // The replacement keeps the old file's owner where we may give it,
-        // and its permissions (set last: a change of owner can clear bits).
-        [[maybe_unused]] const int ignored = ::fchown(file.get(), target.st.st_uid, target.st.st_gid);
-        if (::fchmod(file.get(), target.st.st_mode & 07777) != 0) return fail(errno);
-    }
-    std::size_t done = 0;
-    while (done < contents.size()) {
-        const ssize_t n = calls.Write(file.get(), contents.data() + done, contents.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return fail(errno);
-        }
-        if (n == 0) return fail(ENOSPC);  // a write that takes nothing: no room left
-        done += static_cast<std::size_t>(n);
-    }
-    if (calls.Sync(file.get()) != 0) return fail(errno);
-    if (file.Close() != 0) return fail(errno);
     path_ = path;
     target_ = target.path;
     temp_path_ = tmp_path;
@@ -236,6 +277,38 @@ void StagedSave::Discard() {
 bool SaveFileSafely(const std::string& path, std::string_view contents, SaveCalls& calls, FileError& err) {
     StagedSave save;
     return save.Stage(path, contents, calls, err) && save.Commit(err);
+}
+
+bool CreateFileSafely(const std::string& path, std::string_view contents, SaveCalls& calls, FileError& err) {
+    const std::string base = BaseName(path);
+    if (base.empty()) {
+        err = SystemError(path.empty() ? ENOENT : EISDIR, path);
+        return false;
+    }
+    // Only a quick answer for the usual case: the placing below decides.
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0) {
+        err = SystemError(EEXIST, path);
+        return false;
+    }
+    const std::string dir = DirName(path);
+    std::string tmp_path;
+    int error_number = 0;
+    if (!WriteTemporary(dir, base, contents, nullptr, calls, tmp_path, error_number)) {
+        err = SystemError(error_number, path);
+        return false;
+    }
+    if (const int e = PlaceIfAbsent(tmp_path, path, calls); e != 0) {
+        err = SystemError(e, path);
+        return false;
+    }
+    SyncFolder(dir);
+    return true;
+}
+
+bool CreateFileSafely(const std::string& path, std::string_view contents, FileError& err) {
+    SaveCalls calls;
+    return CreateFileSafely(path, contents, calls, err);
 }
 
 bool SaveFileSafely(const std::string& path, std::string_view contents, FileError& err) {

@@ -20,6 +20,11 @@ public:
     virtual ssize_t Write(int fd, const void* data, std::size_t size);
     virtual int Sync(int fd);
     virtual int Rename(const char* from, const char* to);
+    // A rename that fails with EEXIST instead of replacing (renameat2 with
+    // RENAME_NOREPLACE); EINVAL or ENOSYS where the file system or kernel
+    // cannot do it.
+    virtual int RenameNoReplace(const char* from, const char* to);
+    virtual int Link(const char* from, const char* to);
 };
 
 // Writes `contents` as the file `path`. On failure the earlier file is left
@@ -68,5 +73,14 @@ private:
     std::string temp_path_;  // empty: nothing staged
     SaveCalls* calls_ = nullptr;
 };
+
+// Writes `contents` as the new file `path`, whole, only if nothing of that
+// name exists: the check and the creation are one step, so of several
+// programs creating the same name at once exactly one succeeds. Anything
+// already there (a file, a folder, a symbolic link, even a dangling one) is
+// left alone and refused with `err.error_number` EEXIST. On failure no
+// temporary file remains.
+bool CreateFileSafely(const std::string& path, std::string_view contents, SaveCalls& calls, FileError& err);
+bool CreateFileSafely(const std::string& path, std::string_view contents, FileError& err);
 
 }  // namespace korvanel

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "core/drivers/driver_file.h"
+#include "core/files/file_read.h"
 #include "core/form/main/memory_fields.h"
 #include "core/form/main/parameter_form.h"
 #include "support/temp_dir.h"
@@ -79,6 +80,104 @@ TEST(DriverLibraryTest, StartsOnceWithTheDefaultDesignsDriver) {
     ASSERT_TRUE(lib.EnsureStarted(err));
     EXPECT_TRUE(lib.Drivers().empty());
     EXPECT_TRUE(Listing(folder).empty());
+}
+
+// Reading a new library writes nothing: its default driver is there to use
+// and list, and reaches the disk only when something is written.
+TEST(DriverLibraryTest, ANewLibraryIsWrittenOnlyWhenItIsStartedOrSavedTo) {
+    TempDir dir;
+    const std::string def_file = DriverFileName(DefaultDriver().name);
+    FileError err;
+    std::string error;
+    DriverLibrary read_only(dir / "a/b/drivers");
+    ASSERT_TRUE(read_only.Open(err)) << err.UserText();
+    EXPECT_TRUE(read_only.StartPending());
+    ASSERT_EQ(read_only.Drivers().size(), 1u);
+    EXPECT_EQ(read_only.Drivers()[0].driver, DefaultDriver());
+    ASSERT_TRUE(read_only.Load(err));  // read again: still there, still only in memory
+    EXPECT_NE(read_only.Find(DefaultDriver().name), nullptr);
+    EXPECT_FALSE(fs::exists(dir / "a"));
+    ASSERT_TRUE(read_only.WriteStart(err)) << err.UserText();
+    EXPECT_FALSE(read_only.StartPending());
+    EXPECT_EQ(Listing(dir / "a/b/drivers"), std::vector<std::string>{def_file});
+
+    // A save starts it too: the driver's own file first, then the default.
+    DriverLibrary saved(dir / "saved");
+    ASSERT_TRUE(saved.Open(err));
+    ASSERT_TRUE(saved.Save(Named("Mine"), false, error)) << error;
+    EXPECT_EQ(Listing(dir / "saved"), (std::vector<std::string>{def_file, "Mine.json"}));
+    EXPECT_EQ(saved.Drivers().size(), 2u);
+
+    // A folder another program made meanwhile is theirs to start.
+    DriverLibrary raced(dir / "raced");
+    ASSERT_TRUE(raced.Open(err));
+    fs::create_directory(dir / "raced");
+    ASSERT_TRUE(raced.WriteStart(err));
+    EXPECT_TRUE(Listing(dir / "raced").empty());
+
+    // Deleting the default before it was written starts the library without it.
+    DriverLibrary deleted(dir / "deleted");
+    ASSERT_TRUE(deleted.Open(err));
+    ASSERT_TRUE(deleted.Delete(DefaultDriver().name, error)) << error;
+    ASSERT_TRUE(deleted.EnsureStarted(err));
+    EXPECT_TRUE(deleted.Drivers().empty());
+    EXPECT_TRUE(Listing(dir / "deleted").empty());
+}
+
+// What the library was read as can be out of date: another program may
+// have saved a name since, or put a file where a new driver would go.
+TEST(DriverLibraryTest, ANameSavedByAnotherProgramSinceTheLibraryWasReadIsTaken) {
+    TempDir dir;
+    const std::string folder = dir / "lib";
+    fs::create_directory(folder);
+    DriverLibrary stale(folder);
+    FileError err;
+    ASSERT_TRUE(stale.Load(err));
+    DriverLibrary other(folder);
+    std::string error;
+    ASSERT_TRUE(other.Save(Named("Once", 3), false, error)) << error;
+    WriteBytes(folder + "/Foreign.json", "not a driver");
+
+    EXPECT_EQ(stale.Store(Named("Once", 9), false, error), DriverLibrary::SaveStatus::NameTaken);
+    EXPECT_NE(error.find("already in the library"), std::string::npos) << error;
+    EXPECT_EQ(stale.Store(Named("Foreign"), false, error), DriverLibrary::SaveStatus::Failed);
+    EXPECT_NE(error.find("in the way"), std::string::npos) << error;
+    EXPECT_EQ(stale.Store(Named("Foreign"), true, error), DriverLibrary::SaveStatus::Failed);
+    EXPECT_EQ(ReadBytes(folder + "/Foreign.json"), "not a driver");
+    ASSERT_TRUE(other.Load(err));
+    EXPECT_EQ(other.Find("Once")->driver.Bl, 3);
+    EXPECT_EQ(Listing(folder), (std::vector<std::string>{"Foreign.json", "Once.json"}));
+
+    // Replacing is still allowed, and the list holds the saved driver.
+    EXPECT_EQ(stale.Store(Named("Once", 9), true, error), DriverLibrary::SaveStatus::Saved) << error;
+    ASSERT_NE(stale.Find("Once"), nullptr);
+    EXPECT_EQ(stale.Find("Once")->driver.Bl, 9);
+    ASSERT_TRUE(other.Load(err));
+    EXPECT_EQ(other.Find("Once")->driver.Bl, 9);
+}
+
+TEST(DriverLibraryTest, TooLargeFilesAndAFolderThatIsAFileSaySo) {
+    TempDir dir;
+    fs::create_directory(dir / "lib");
+    WriteBytes(dir / "lib/big.json", std::string(kMaxReadSize + 1, ' '));
+    DriverLibrary lib(dir / "lib");
+    FileError err;
+    ASSERT_TRUE(lib.Load(err));
+    ASSERT_EQ(lib.Broken().size(), 1u);
+    EXPECT_EQ(lib.Broken()[0].reason, "too large, over 1 MiB");
+
+    WriteBytes(dir / "plain", "x");
+    const struct {
+        std::string folder;
+        const char* message;
+    } cases[] = {{dir / "plain", "Not a folder"}, {dir / "plain/sub", "Path not found"}};
+    for (const auto& c : cases) {
+        DriverLibrary bad(c.folder);
+        EXPECT_FALSE(bad.Open(err)) << c.folder;
+        EXPECT_EQ(err.message, c.message) << c.folder;
+        EXPECT_EQ(err.path, c.folder);
+    }
+    EXPECT_EQ(ReadBytes(dir / "plain"), "x");
 }
 
 TEST(DriverLibraryTest, SaveReplaceRenameDelete) {

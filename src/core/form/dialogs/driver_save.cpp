@@ -13,9 +13,15 @@ bool SaveDriverAs(DriverLibrary& library, Driver d, const std::string& name, con
         return false;
     }
     d.name = name;
+    const std::string question = "A driver named \"" + DisplayText(name) + "\" is in the library. Replace it?";
     const bool taken = library.Find(name) != nullptr;
-    if (taken && !confirm("A driver named \"" + DisplayText(name) + "\" is in the library. Replace it?")) return false;
-    return library.Save(d, taken, error);
+    if (taken && !confirm(question)) return false;
+    const DriverLibrary::SaveStatus status = library.Store(d, taken, error);
+    if (status != DriverLibrary::SaveStatus::NameTaken) return status == DriverLibrary::SaveStatus::Saved;
+    // Another program saved that name since the library was read.
+    error.clear();
+    if (!confirm(question)) return false;
+    return library.Save(d, true, error);
 }
 
 }  // namespace korvanel

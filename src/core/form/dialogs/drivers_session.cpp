@@ -5,7 +5,6 @@
 
 #include "core/drivers/driver_file.h"
 #include "core/files/base_name.h"
-#include "core/files/file_read.h"
 #include "core/files/parameter_file.h"
 #include "core/files/safe_save.h"
 #include "core/form/common/typed_number.h"
@@ -196,7 +195,7 @@ bool DriversSession::DeleteSelected(const ConfirmFn& confirm, std::string& error
 bool DriversSession::Import(const std::string& path, const ConfirmFn& confirm, std::string& error) {
     FileError err;
     std::string text;
-    if (!ReadRegularFile(path, text, err)) {
+    if (!ReadDriverText(path, text, err)) {
         error = err.UserText();
         return false;
     }

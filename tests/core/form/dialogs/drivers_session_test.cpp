@@ -231,6 +231,27 @@ TEST_F(DriversFixture, SaveCurrentAsStoresTheFieldsAndAsksBeforeReplacing) {
     EXPECT_EQ(s.Rows().size(), 1u);
 }
 
+// The dialog's list was read when it opened; a name another program saved
+// since gets the same question, not a lost driver or a bare refusal.
+TEST_F(DriversFixture, SaveAsAsksAboutANameAnotherProgramSavedSinceTheListWasRead) {
+    DriversSession s(library, design);
+    DriverLibrary other(library.Folder());
+    std::string error;
+    ASSERT_TRUE(other.Save(Woofer("Theirs", "", 1e-3, 0.1), false, error)) << error;
+    answer = false;
+    EXPECT_FALSE(s.SaveCurrentAs("Theirs", ask, error));
+    EXPECT_TRUE(error.empty()) << error;
+    EXPECT_EQ(questions, 1);
+    FileError err;
+    ASSERT_TRUE(other.Load(err));
+    EXPECT_EQ(other.Find("Theirs")->driver.Cms, 1e-3);
+    answer = true;
+    ASSERT_TRUE(s.SaveCurrentAs("Theirs", ask, error)) << error;
+    EXPECT_EQ(questions, 2);
+    ASSERT_TRUE(other.Load(err));
+    EXPECT_EQ(other.Find("Theirs")->driver.Cms, design.design.Cms);
+}
+
 TEST_F(DriversFixture, ADataSheetIsSavedOnlyWhenItGivesADriver) {
     DriversSession s(library, design);
     DataSheetForm sheet = s.NewDataSheet();
