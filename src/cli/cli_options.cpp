@@ -153,6 +153,10 @@ bool CheckCombinations(const Options& out, bool fit_tuned, bool fit_keep_given, 
         error = "--optimize reports on standard output, so --csv - cannot be used with it";
         return false;
     }
+    if (const std::string problem = TimeOptionsProblem(out.time, out.csv_path == "-"); !problem.empty()) {
+        error = problem;
+        return false;
+    }
     if (!CheckStepOptions(out, error)) return false;
     if (out.step_active && out.tolerance.active) {
         error = "--step and --tolerance each give --export files a meaning of their own: use one of them";
@@ -277,6 +281,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
         } else if (IsDriverOption(name) && Is(a, name)) {
             if (!TakeValue(args, i, name, value, error)) return false;
             if (!ParseDriverOption(name, value, out.drivers, error)) return false;
+        } else if (IsTimeOption(name)) {
+            if (!TakeTimeOption(args, i, out.time, error)) return false;
         } else if (IsNetlistOption(name)) {
             if (!TakeNetlistOption(args, i, out.netlist, error)) return false;
         } else if (IsOptimizeOption(name) && Is(a, name)) {
@@ -318,6 +324,7 @@ std::string UsageText() {
            "                    save the resulting parameter set, its range and switches,\n"
            "                    and the limits when one is set, as the parameter file FILE\n"
            ) + NetlistUsageText() + std::string(
+           ) + TimeUsageText() + std::string(
            "  --derived         print the read-only fields: name, text, unit (tab-separated)\n"
            "  --headroom        print, tab-separated (name, value, unit), over the band\n"
            "                    (--band LOW-HIGH, default the sweep range): max_spl_min (dB),\n"
@@ -367,8 +374,8 @@ std::string UsageText() {
            "  --version         show the program's version\n"
            "\n"
            "Exit status: 0 on success, 1 when a file cannot be read or written, 2 on a usage\n"
-           "error. When --param, --reference, --measurement, a fit or --optimize fails,\n"
-           "nothing is written. Every output file is written whole or not at all: an earlier\n"
+           "error. When --param, --reference, --measurement, a fit, --optimize or the sound\n"
+           "file of --time fails, nothing is written. Every output file is written whole or not at all: an earlier\n"
            "file of that name is replaced only by a complete new one, and only a regular\n"
            "file is ever replaced.\n";
 }

@@ -9,6 +9,7 @@
 
 #include "cli_options.h"
 #include "headroom_command.h"
+#include "time_command.h"
 #include "tolerance_command.h"
 #include "core/files/base_name.h"
 #include "core/files/csv_export.h"
@@ -32,6 +33,7 @@
 #include "core/variation/step_family.h"
 #include "core/variation/variation_export.h"
 #include "render/picture_files.h"
+#include "sound/sound_file.h"
 
 namespace {
 
@@ -260,6 +262,15 @@ int Run(const korvanel::cli::Options& given) {
         std::cerr << "korvanel-cli: " << problem << '\n';
         return 2;
     }
+    // The time response's chain is built and its sound file read before
+    // anything is written.
+    cli::TimeRun time_run;
+    form.UpdateCompensatorValues();
+    sound::SndfileReader sound_reader;
+    if (const int status = cli::PrepareTime(opt.time, form.Params(), netlist.settings, sound_reader, time_run, std::cerr);
+        status != 0) {
+        return status;
+    }
     drivers.PrintList(std::cout, std::cerr);
     std::cout << fit_report << optimize_report;
     if (opt.derived) {
@@ -305,6 +316,9 @@ int Run(const korvanel::cli::Options& given) {
         if (picture && reference_design) reference = SweepReference(*reference_design, settings, opt.reference_path);
         if (picture && !WritePictures(opt, *curves, settings, reference.get(), measurements, family.steps,
                                   opt.tolerance.active ? &spread : nullptr)) return 1;
+    }
+    if (const int status = cli::RunTime(opt.time, time_run, form.Params(), limits, std::cout, std::cerr); status != 0) {
+        return status;
     }
     if (!drivers.Save(form.Params(), limits, std::cerr)) return 1;
     return 0;

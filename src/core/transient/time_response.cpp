@@ -59,8 +59,8 @@ private:
 
 // The input at row k (in units of full scale) for the kinds held linearly.
 double LinearInput(const TimeInput& in, std::size_t k) {
-    if (in.kind == TimeInput::Kind::Step) return 1.0;
-    return k < in.samples.size() ? in.samples[k] : 0.0;
+    if (in.kind == TimeInput::Kind::Step) return in.level;
+    return k < in.samples.size() ? in.level * in.samples[k] : 0.0;
 }
 
 }  // namespace
@@ -89,7 +89,7 @@ bool RunTimeResponse(const ChainModel& model, const TimeInput& in, TimeRowSink& 
     };
     auto burst_input = [&](std::size_t k) {
         const double t = static_cast<double>(k) / in.rate;
-        return t < end ? std::sin(phase(k)) : 0.0;
+        return t < end ? in.level * std::sin(phase(k)) : 0.0;
     };
 
     TimeBlock& block = st.Block();
@@ -107,10 +107,10 @@ bool RunTimeResponse(const ChainModel& model, const TimeInput& in, TimeRowSink& 
             st.Output(i, burst_input(k));
             if (k < last_on) {
                 const double p = phase(k);
-                st.Advance(sine, std::sin(p), std::cos(p));
+                st.Advance(sine, in.level * std::sin(p), in.level * std::cos(p));
             } else if (k == last_on) {
                 const double p = phase(k);
-                st.Advance(end_on, std::sin(p), std::cos(p));
+                st.Advance(end_on, in.level * std::sin(p), in.level * std::cos(p));
                 st.Advance(end_off, 0.0, 0.0);
             } else {
                 st.Advance(linear, 0.0, 0.0);

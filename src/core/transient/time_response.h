@@ -21,6 +21,7 @@ struct TimeInput {
     double freq = 0.0;         // a burst: Hz
     double cycles = 0.0;       // a burst: whole cycles
     std::vector<double> samples;  // Samples: u[k], one per row
+    double level = 1.0;        // every input value times this
 };
 
 // A block of consecutive rows: the value of each signal the chain has at
