@@ -2,6 +2,7 @@
 
 #include "core/files/safe_save.h"
 #include "core/text/significant_text.h"
+#include "core/transient/pole_zero.h"
 #include "core/transient/time_csv.h"
 #include "core/transient/time_headroom.h"
 
@@ -71,6 +72,12 @@ int PrepareTime(const TimeOptions& t, const ParameterSet& p, const SweepSettings
 
 int RunTime(const TimeOptions& t, const TimeRun& run, const ParameterSet& p, const Limits& limits,
             std::ostream& out, std::ostream& err) {
+    if (t.poles) {
+        for (const PoleZero& z : AcousticPolesAndZeros(run.chain)) {
+            out << z.block << '\t' << (z.pole ? "pole" : "zero") << '\t' << FormatSignificant(z.freq, 9) << '\t'
+                << (z.pair ? FormatSignificant(z.q, 9) : std::string("real")) << '\n';
+        }
+    }
     if (!t.active || !t.NeedsRows()) return 0;
     const ChainModel model = BuildChainModel(run.chain);
     FanOut sinks;
