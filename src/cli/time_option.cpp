@@ -102,6 +102,10 @@ std::string TimeOptionsProblem(const TimeOptions& t, bool csv_to_stdout) {
         return "";
     }
     if (const std::string p = TimeRequestProblem(t.request); !p.empty()) return p;
+    // The pictures of a time response wait for its drawing.
+    if (!t.png_path.empty() || !t.svg_path.empty() || t.show_given) {
+        return "--png-time, --svg-time and --show-time cannot be used yet";
+    }
     if (t.request.kind == TimeInput::Kind::Samples && (t.rate_given || t.duration_given)) {
         return "--rate and --duration go with step and burst: a sound file has its own rate and length";
     }
@@ -136,10 +140,6 @@ std::string TimeUsageText() {
            "                    peak_spl (dB); with a limit set, max_gain (dB): how far the\n"
            "                    signal can be raised before it first reaches a limit,\n"
            "                    max_gain_limit and max_gain_t (s, the time of that peak)\n"
-           "  --png-time FILE   draw the signals of --show-time over time into a PNG file\n"
-           "  --svg-time FILE   the same as an SVG file\n"
-           "  --show-time LIST  signals to draw, comma-separated: Vin Vcomp Vlowup AmpV AmpI\n"
-           "                    ConeVelocity SpeakerX Pressure (default Pressure,SpeakerX)\n"
            "  --poles           print the poles and zeros of the acoustic output by block\n"
            "                    (box, compensator, lowup), tab-separated: block, pole or\n"
            "                    zero, frequency (Hz), Q (a complex pair, once; real for a\n"
