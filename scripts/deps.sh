@@ -2,7 +2,7 @@
 # Installs the Debian packages Korvanel needs, only those that are missing.
 # Usage: scripts/deps.sh [build|package|test]
 set -e
-PKGS="cmake g++ make pkg-config libgtest-dev libbenchmark-dev libeigen3-dev nlohmann-json3-dev libgtkmm-3.0-dev libcairo2-dev fonts-liberation fonts-dejavu-core"
+PKGS="cmake g++ make pkg-config libgtest-dev libbenchmark-dev libeigen3-dev nlohmann-json3-dev libsndfile1-dev libgtkmm-3.0-dev libcairo2-dev fonts-liberation fonts-dejavu-core"
 # The package: Debian's build flags and dpkg-shlibdeps, file for CPack, the
 # icon's converter.
 if [ "$1" = package ] || [ "$1" = test ]; then

@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 SECONDS_EACH="${1:-8}"
 [ $# -gt 0 ] && shift
 TARGETS="$*"
-[ -z "$TARGETS" ] && TARGETS="parameter_file switches_section graph_settings edit_value design atan2 measurement driver_file settings_file"
+[ -z "$TARGETS" ] && TARGETS="parameter_file switches_section graph_settings edit_value design atan2 measurement driver_file settings_file sound_file"
 JOBS="$(nproc)"
 cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DKORVANEL_FUZZ=ON -DKORVANEL_WERROR=ON -DKORVANEL_TESTS=OFF -DKORVANEL_BENCH=OFF -DKORVANEL_GUI=OFF >/dev/null

@@ -154,6 +154,10 @@ bool CheckCombinations(const Options& out, bool fit_tuned, bool fit_keep_given, 
         error = "--optimize reports on standard output, so --csv - cannot be used with it";
         return false;
     }
+    if (const std::string problem = TimeOptionsProblem(out.time, out.csv_path == "-"); !problem.empty()) {
+        error = problem;
+        return false;
+    }
     if (!CheckStepOptions(out, error)) return false;
     if (out.step_active && out.tolerance.active) {
         error = "--step and --tolerance each give --export files a meaning of their own: use one of them";
@@ -279,6 +283,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
         } else if (IsDriverOption(name) && Is(a, name)) {
             if (!TakeValue(args, i, name, value, error)) return false;
             if (!ParseDriverOption(name, value, out.drivers, error)) return false;
+        } else if (IsTimeOption(name)) {
+            if (!TakeTimeOption(args, i, out.time, error)) return false;
         } else if (IsNetlistOption(name)) {
             if (!TakeNetlistOption(args, i, out.netlist, error)) return false;
         } else if (IsOptimizeOption(name) && Is(a, name)) {
@@ -320,6 +326,7 @@ std::string UsageText() {
            "                    save the resulting parameter set, its range and switches,\n"
            "                    and the limits when one is set, as the parameter file FILE\n"
            ) + NetlistUsageText() + std::string(
+           ) + TimeUsageText() + std::string(
            "  --derived         print the read-only fields: name, text, unit (tab-separated)\n"
            "  --headroom        print, tab-separated (name, value, unit), over the band\n"
            "                    (--band LOW-HIGH, default the sweep range): max_spl_min (dB),\n"
@@ -371,12 +378,12 @@ std::string UsageText() {
            "                    the one KORVANEL_SWEEP_KERNEL (portable, avx2, avx512) forces\n"
            "\n"
            "Exit status: 0 on success, 1 when a file cannot be read or written, 2 on a usage\n"
-           "error. When --param, --reference, --measurement, a fit or --optimize fails,\n"
-           "nothing is written. A run's output files change together or not at all: every\n"
-           "target is checked before the work starts, each file is written whole to a\n"
-           "temporary file beside it, and only when all are written do they take their\n"
-           "places (--save-driver first); a run that fails leaves every file as it was.\n"
-           "Only a regular file is ever replaced.\n"
+           "error. When --param, --reference, --measurement, a fit, --optimize or the sound\n"
+           "file of --time fails, nothing is written. A run's output files change together\n"
+           "or not at all: every target is checked before the work starts, each file is\n"
+           "written whole to a temporary file beside it, and only when all are written do\n"
+           "they take their places (--save-driver first); a run that fails leaves every\n"
+           "file as it was. Only a regular file is ever replaced.\n"
            "Names and text from files and arguments are shown with control characters\n"
            "escaped (\\x1b, \\n, \\t) and bytes that are not UTF-8 as U+FFFD.\n";
 }

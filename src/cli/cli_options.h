@@ -9,6 +9,7 @@
 #include "limit_option.h"
 #include "netlist_option.h"
 #include "optimize_command.h"
+#include "time_option.h"
 #include "tolerance_option.h"
 #include "step_option.h"
 #include "switch_options.h"
@@ -56,6 +57,7 @@ struct Options {
     ShownCurves show{};  // none: the grid alone
     ShownExtras show_extras{};
     bool headroom = false;  // --headroom: print the headroom over the band
+    TimeOptions time;  // --time and --poles
     ToleranceOptions tolerance;  // --tolerance and its options: the spread over sampled designs
     bool white = false;
     bool legend = false;  // --legend: the graph window's legend over the pictures

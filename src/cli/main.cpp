@@ -11,6 +11,7 @@
 #include "complaint.h"
 #include "cli_options.h"
 #include "headroom_command.h"
+#include "time_command.h"
 #include "tolerance_command.h"
 #include "core/files/base_name.h"
 #include "core/files/csv_export.h"
@@ -36,6 +37,7 @@
 #include "core/variation/step_family.h"
 #include "core/variation/variation_export.h"
 #include "render/picture_files.h"
+#include "sound/sound_file.h"
 
 namespace {
 
@@ -301,6 +303,15 @@ int Run(const korvanel::cli::Options& given) {
         cli::Complain(std::cerr, problem);
         return 2;
     }
+    // The time response's chain is built and its sound file read before
+    // anything is written.
+    cli::TimeRun time_run;
+    form.UpdateCompensatorValues();
+    sound::SndfileReader sound_reader;
+    if (const int status = cli::PrepareTime(opt.time, form.Params(), netlist.settings, sound_reader, time_run, std::cerr);
+        status != 0) {
+        return status;
+    }
     drivers.PrintList(std::cout, std::cerr);
     std::cout << fit_report << optimize_report;
     if (opt.derived) {
@@ -347,6 +358,11 @@ int Run(const korvanel::cli::Options& given) {
         if (picture && reference_design) reference = SweepReference(*reference_design, settings, opt.reference_path);
         if (picture && !StagePictures(opt, outputs, *curves, settings, reference.get(), measurements, family.steps,
                                       opt.tolerance.active ? &spread : nullptr)) return 1;
+    }
+    // The time response's reports, and its rows staged with the other files.
+    if (const int status = cli::RunTime(opt.time, time_run, form.Params(), limits, outputs, std::cout, std::cerr);
+        status != 0) {
+        return status;
     }
     // The driver's save goes first: the library refuses a name another run
     // took meanwhile, and then no other file may change either.

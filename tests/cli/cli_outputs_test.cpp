@@ -70,6 +70,13 @@ TEST_F(CliOutputsTest, AFailingRunChangesNoFile) {
          lib + " --step Vbx=20:80:3 --export Spl=" + OutArg(dir_ / "a.csv") + " --show Spl --png " +
              OutArg(dir_ / "p.png") + " --save-driver Once",
          "--save-driver"},
+        {"a time response's rows into a missing folder",
+         "--csv " + OutArg(dir_ / "a.csv") + " --time step --duration 0.01 --export-time " +
+             OutArg(dir_ / "nodir/t.csv"),
+         "File not found"},
+        {"a time response's rows, then the driver",
+         lib + " --time step --duration 0.01 --export-time " + OutArg(dir_ / "a.csv") + " --save-driver Once",
+         "--save-driver"},
         {"a tolerance spread's export, then the driver",
          lib + " --tolerance Cms=15 --samples 20 --export Spl=" + OutArg(dir_ / "a.csv") + " --save-driver Once",
          "--save-driver"},

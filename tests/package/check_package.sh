@@ -33,7 +33,7 @@ expect_field Priority optional
 [[ "$(field Maintainer)" =~ ^[^\<]+\ \<[^@\>]+@[^\>]+\>$ ]] && pass "Maintainer: $(field Maintainer)" \
   || fail "Maintainer '$(field Maintainer)' is not 'Name <address>'"
 depends=$(field Depends)
-for dep in "libc6 (>= " "libgtkmm-3.0-1v5 (>= " "libgtk-3-0 (>= " "libcairo2 (>= " "libstdc++6 (>= " \
+for dep in "libc6 (>= " "libgtkmm-3.0-1v5 (>= " "libgtk-3-0 (>= " "libcairo2 (>= " "libstdc++6 (>= " "libsndfile1 (>= " \
     fonts-liberation fonts-dejavu-core; do
   [[ "$depends" == *"$dep"* ]] || fail "Depends lacks '$dep': $depends"
 done
