@@ -29,7 +29,9 @@ double RangeHigh(const SweepSettings& s) {
 
 const char* OnOff(bool on) { return on ? "on" : "off"; }
 
-std::string Header(const NetlistDesign& d, std::string_view what) {
+}  // namespace
+
+std::string DeckHeaderText(const NetlistDesign& d, std::string_view what) {
     const SweepSettings& s = d.settings;
     std::string text = "* Korvanel " KORVANEL_VERSION ": ";
     text += what;
@@ -48,6 +50,8 @@ std::string Header(const NetlistDesign& d, std::string_view what) {
     text += " Hz\n";
     return text;
 }
+
+namespace {
 
 std::string ParamLines(const std::vector<NetlistValue>& values) {
     std::string text;
@@ -92,16 +96,18 @@ std::string Instance(std::string_view name, std::string_view nodes, Block b) {
     return line;
 }
 
+}  // namespace
+
 // The chain as the program computes it: the input, the compensator, then
 // the Low-Up filter, each where its switch is on, the amplifier, and the
 // loudspeaker in its box with the Zobel network across it where switched on.
-std::string Chain(const SweepSettings& s) {
+std::string ChainText(const SweepSettings& s, std::string_view source) {
     std::string text =
         "* The chain as the switches set it: the input signal, the compensator\n"
         "* and the Low-Up filter where switched on, the amplifier, the\n"
         "* loudspeaker in its box (and the Zobel network across it where\n"
-        "* switched on). Viamp reads the amplifier's current.\n"
-        "Vin in 0 dc 0 ac {InputLevel}\n";
+        "* switched on). Viamp reads the amplifier's current.\n";
+    text += source;
     std::string node = "in";
     if (s.use_compensator) {
         text += Instance("Xcomp", node + " comp", Block::Compensator);
@@ -118,21 +124,8 @@ std::string Chain(const SweepSettings& s) {
     return text;
 }
 
-}  // namespace
-
-std::string SpiceDeckText(const NetlistDesign& d, std::string_view data_file) {
-    const SweepSettings& s = d.settings;
-    std::string text = Header(d, "ngspice deck");
-    text +=
-        "* Run: ngspice -b on this file writes ";
-    text += data_file;
-    text +=
-        " in the current folder:\n"
-        "* the frequency in Hz, then amplitude and phase (degrees) of Zspkr,\n"
-        "* ZspkrInBox, Zzobel, ZzobelSpkrBox (ohm), LowUp, Comp, All (dB),\n"
-        "* ConeVelocity (cm/s), SpeakerX (0.1 mm), Spl (dB), AmpV (V) and AmpI\n"
-        "* (0.1 A), at the program's 1001 points, as korvanel-cli --csv has them.\n"
-        "\n* The design's values.\n";
+std::string DeckValuesText(const NetlistDesign& d) {
+    std::string text = "\n* The design's values.\n";
     const std::vector<NetlistValue> inputs = InputValues(d.params);
     text += UnitComment(inputs);
     text += ParamLines(inputs);
@@ -146,6 +139,22 @@ std::string SpiceDeckText(const NetlistDesign& d, std::string_view data_file) {
     text += ParamLines(derived);
     text += "* For the .control block.\n.csparam Bl={Bl}\n.csparam Sd={Sd}\n\n";
     text += SubcircuitsText(d.params);
+    return text;
+}
+
+std::string SpiceDeckText(const NetlistDesign& d, std::string_view data_file) {
+    const SweepSettings& s = d.settings;
+    std::string text = DeckHeaderText(d, "ngspice deck");
+    text +=
+        "* Run: ngspice -b on this file writes ";
+    text += data_file;
+    text +=
+        " in the current folder:\n"
+        "* the frequency in Hz, then amplitude and phase (degrees) of Zspkr,\n"
+        "* ZspkrInBox, Zzobel, ZzobelSpkrBox (ohm), LowUp, Comp, All (dB),\n"
+        "* ConeVelocity (cm/s), SpeakerX (0.1 mm), Spl (dB), AmpV (V) and AmpI\n"
+        "* (0.1 A), at the program's 1001 points, as korvanel-cli --csv has them.\n";
+    text += DeckValuesText(d);
     text +=
         "\n* Each impedance: the network alone across a 1 V source.\n"
         "Vzair air 0 dc 0 ac 1\n";
@@ -168,7 +177,7 @@ std::string SpiceDeckText(const NetlistDesign& d, std::string_view data_file) {
     text += Instance("Xall_co", "all_in all_mid", Block::Compensator);
     text += Instance("Xall_lu", "all_mid all_out", Block::LowUp);
     text += '\n';
-    text += Chain(s);
+    text += ChainText(s, "Vin in 0 dc 0 ac {InputLevel}\n");
     text += "\n* 1000 points a decade; the program's 1001 points are ";
     if (s.decade_count == 1) {
         text += "all of them";
@@ -188,7 +197,7 @@ std::string SpiceDeckText(const NetlistDesign& d, std::string_view data_file) {
 }
 
 std::string SubcircuitLibraryText(const NetlistDesign& d) {
-    std::string text = Header(d, "subcircuits");
+    std::string text = DeckHeaderText(d, "subcircuits");
     text +=
         "* The blocks of the design for a schematic tool's symbols: each .subckt\n"
         "* takes its values as params:, in SI units (ohm, H, F), the design's as\n"

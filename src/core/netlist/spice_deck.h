@@ -25,4 +25,12 @@ std::string SpiceDeckText(const NetlistDesign& d, std::string_view data_file);
 // The subcircuits alone, after a header comment, for a schematic tool.
 std::string SubcircuitLibraryText(const NetlistDesign& d);
 
+// The pieces the decks share, for a deck of another analysis: the header
+// comment (`what` the deck is), the values as .param lines with the
+// subcircuits, and the chain wired for the switches with `source` (lines
+// that drive node "in" against ground) as its input.
+std::string DeckHeaderText(const NetlistDesign& d, std::string_view what);
+std::string DeckValuesText(const NetlistDesign& d);
+std::string ChainText(const SweepSettings& s, std::string_view source);
+
 }  // namespace korvanel

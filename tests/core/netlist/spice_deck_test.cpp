@@ -9,6 +9,7 @@
 #include "core/netlist/netlist_values.h"
 #include "core/netlist/spice_deck.h"
 #include "core/netlist/subcircuits.h"
+#include "core/netlist/transient_deck.h"
 #include "core/text/number_text.h"
 #include "default_design.h"
 
@@ -181,6 +182,42 @@ TEST(SpiceDeckTest, LibraryHoldsTheBlocksWithTheDesignsValues) {
     EXPECT_EQ(LinesStarting(library, ".ends").size(), heads.size());
     EXPECT_EQ(InstanceParams(Block::LowUp), " params: Rlu1={Rlu1} Rlu2={Rlu2} Rlu3={Rlu3} Clu1={Clu1}");
     EXPECT_EQ(InstanceParams(Block::Amplifier), "");
+}
+
+// The transient deck: the chain alone, driven by the PWL of the points in
+// volts (or the sine burst from a B source, with the points as breakpoints),
+// and the signals of the switches in under the CSV's names. That ngspice
+// gives the time responses from it is checked in the transient tests.
+TEST(TransientDeckTest, DrivesTheChainAndWritesTheSwitchedInSignals) {
+    NetlistDesign d = DefaultDesign();  // InputLevel 2 V
+    d.settings = SettingsForRange(1, false, true, false);
+    DeckDrive drive;
+    drive.times = {0.0, 0.5e-3, 1e-3};
+    drive.values = {0.0, 0.25, -1.0};
+    drive.stop = 1e-3;
+    drive.max_step = 1e-6;
+    std::string deck = TransientDeckText(d, drive, "t.data");
+    EXPECT_EQ(LinesOf(deck).at(0), "* Korvanel " KORVANEL_VERSION ": ngspice transient");
+    const std::string pwl = "Vin in 0 dc 0 PWL(\n+ 0e+00 0e+00\n+ 5e-04 5e-01\n+ 1e-03 -2e+00\n+ )\n";
+    EXPECT_NE(deck.find(pwl), std::string::npos) << deck;
+    EXPECT_EQ(LinesStarting(deck, ".tran "), std::vector<std::string>{".tran 1e-06 1e-03 0 1e-06"});
+    EXPECT_EQ(LinesStarting(deck, "Xlowup ").size(), 1u);
+    EXPECT_TRUE(LinesStarting(deck, "Xcomp ").empty());
+    EXPECT_TRUE(LinesStarting(deck, "Xair ").empty());  // no impedance circuits
+    EXPECT_TRUE(LinesStarting(deck, ".ac ").empty());
+    EXPECT_EQ(LinesStarting(deck, "wrdata "),
+              std::vector<std::string>{"wrdata t.data Vin_V Vlowup_V AmpV_V AmpI_A ConeVelocity_m_s SpeakerX_m Pressure_Pa"});
+
+    drive.shape = DeckDrive::Shape::SineBurst;
+    drive.freq = 50;
+    drive.end = 0.04;
+    d.settings = SettingsForRange(1, true, false, true);
+    deck = TransientDeckText(d, drive, "b.data");
+    EXPECT_EQ(LinesStarting(deck, "Bin "), std::vector<std::string>{"Bin x 0 V = {InputLevel}*sin(2*pi*5e+01*time)*u(4e-02-time)"});
+    EXPECT_NE(deck.find("Vbreak in x dc 0 PWL(\n+ 0e+00 0\n+ 5e-04 0\n+ 1e-03 0\n+ )\n"), std::string::npos) << deck;
+    EXPECT_EQ(LinesStarting(deck, "Xzobel ").size(), 1u);
+    EXPECT_EQ(LinesStarting(deck, "wrdata "),
+              std::vector<std::string>{"wrdata b.data Vin_V Vcomp_V AmpV_V AmpI_A ConeVelocity_m_s SpeakerX_m Pressure_Pa"});
 }
 
 TEST(NetlistValuesTest, EveryValueMustBeAboveZero) {
