@@ -112,6 +112,16 @@ ChainStep StepOf(const Eigen::MatrixXd& e, std::size_t n) {
         st.g0[static_cast<std::size_t>(i)] = e(i, ni);
         st.g1[static_cast<std::size_t>(i)] = e(i, ni + 1);
     }
+    st.lo.assign(n, 0);
+    st.hi.assign(n, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double* row = &st.phi[i * n];
+        std::size_t lo = 0, hi = n;
+        while (lo < n && row[lo] == 0.0) ++lo;
+        while (hi > lo && row[hi - 1] == 0.0) --hi;
+        st.lo[i] = lo;
+        st.hi[i] = hi;
+    }
     return st;
 }
 

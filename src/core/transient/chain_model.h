@@ -26,10 +26,13 @@ ChainModel BuildChainModel(const ChainFunctions& f);
 
 // One sample period of the model, exact for an input of a given shape
 // between the samples: x[k+1] = Phi x[k] + G0 w0 + G1 w1.
+// The chain is a cascade, so Phi is block lower triangular: `lo` and `hi`
+// bound each row's nonzero entries, and a step skips only exact zeros.
 struct ChainStep {
     std::size_t n = 0;
     std::vector<double> phi;  // n x n
     std::vector<double> g0, g1;
+    std::vector<std::size_t> lo, hi;  // row i: phi[i n + j] is 0 for j < lo[i] and j >= hi[i]
 };
 
 // The input linear from u[k] to u[k+1] over h seconds: w0 = u[k], w1 = u[k+1] - u[k].

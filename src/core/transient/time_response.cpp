@@ -16,33 +16,41 @@ public:
     Stepper(const ChainModel& m, double rate) : m_(m), x_(m.n, 0.0), next_(m.n, 0.0) {
         for (std::size_t k = 0; k < kChainSignalCount; ++k) {
             if (m.present[k]) {
-                signals_.push_back(k);
+                const std::vector<double>& c = m.c[k];
+                std::size_t lo = 0, hi = m.n;
+                while (lo < hi && c[lo] == 0.0) ++lo;
+                while (hi > lo && c[hi - 1] == 0.0) --hi;
+                signals_.push_back({k, lo, hi});
                 column_[k].resize(kBlockRows);
                 block_.column[k] = column_[k].data();
+                block_column_[k] = column_[k].data();
             }
         }
         block_.rate = rate;
     }
 
-    // The outputs of row i of the block from the state and the input u[k].
+    // The outputs of row i of the block from the state and the input u[k]:
+    // a stage's output reads its own states and those before it alone.
     void Output(std::size_t i, double u) {
-        const std::size_t n = m_.n;
-        for (std::size_t k : signals_) {
-            const double* c = m_.c[k].data();
-            double y = m_.d[k] * u;
-            for (std::size_t j = 0; j < n; ++j) y += c[j] * x_[j];
-            column_[k][i] = y;
+        const double* x = x_.data();
+        for (const Signal& s : signals_) {
+            const double* c = m_.c[s.k].data();
+            double y = m_.d[s.k] * u;
+            for (std::size_t j = s.lo; j < s.hi; ++j) y += c[j] * x[j];
+            block_column_[s.k][i] = y;
         }
     }
 
     // x = Phi x + G0 w0 + G1 w1.
     void Advance(const ChainStep& s, double w0, double w1) {
         const std::size_t n = m_.n;
+        const double* x = x_.data();
+        double* next = next_.data();
         for (std::size_t i = 0; i < n; ++i) {
             const double* row = &s.phi[i * n];
             double v = s.g0[i] * w0 + s.g1[i] * w1;
-            for (std::size_t j = 0; j < n; ++j) v += row[j] * x_[j];
-            next_[i] = v;
+            for (std::size_t j = s.lo[i]; j < s.hi[i]; ++j) v += row[j] * x[j];
+            next[i] = v;
         }
         x_.swap(next_);
     }
@@ -50,10 +58,16 @@ public:
     TimeBlock& Block() { return block_; }
 
 private:
+    // A signal the chain has, with the span of its row of C that is not 0.
+    struct Signal {
+        std::size_t k, lo, hi;
+    };
+
     const ChainModel& m_;
     std::vector<double> x_, next_;
-    std::vector<std::size_t> signals_;
+    std::vector<Signal> signals_;
     std::array<std::vector<double>, kChainSignalCount> column_;
+    std::array<double*, kChainSignalCount> block_column_{};
     TimeBlock block_;
 };
 
