@@ -30,7 +30,7 @@ struct DeckDrive {
 
 // The values, the subcircuits and the chain as SpiceDeckText has them, Vin
 // driven by `drive`, ".tran" to its stop with its largest step under tight
-// tolerances (trapezoidal, reltol 1e-6: within 1e-7 of the peaks at a step
+// tolerances (trapezoidal, reltol 1e-6: within about 1e-8 of the peaks at a step
 // of 1e-6 s for the default design), and a .control block that writes to
 // `data_file` the time and, under the CSV's column names, Vin_V, Vcomp_V
 // and Vlowup_V (where switched in), AmpV_V, AmpI_A, ConeVelocity_m_s,
