@@ -64,7 +64,7 @@ SpiceData ReadSpiceData(const std::string& text) {
     return d;
 }
 
-std::string Lower(std::string_view s) {
+std::string AsciiLower(std::string_view s) {
     std::string out(s);
     for (char& c : out) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     return out;
@@ -129,10 +129,10 @@ TEST_P(TimeResponseInNgspice, AgreesWithinAMillionthOfEachPeak) {
     for (const ChainSignalInfo& info : ChainSignalInfos()) {
         if (info.id == ChainSignal::DriverI || !HasSignal(d.settings, info.id)) continue;
         signals.push_back(static_cast<std::size_t>(info.id));
-        names.push_back(Lower(info.column));
+        names.push_back(AsciiLower(info.column));
     }
     std::vector<std::string> got;
-    for (const std::string& n : theirs.names) got.push_back(Lower(n));
+    for (const std::string& n : theirs.names) got.push_back(AsciiLower(n));
     ASSERT_EQ(got, names);
     ASSERT_EQ(signals.size(), c.comp + c.low_up + 6u);
 
