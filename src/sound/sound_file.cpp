@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "core/transient/time_signal.h"
+
 namespace korvanel::sound {
 
 namespace {
@@ -18,6 +20,9 @@ using SoundHandle = std::unique_ptr<SNDFILE, Closer>;
 
 // Frames read per call: a long file is mixed down as it is read.
 constexpr sf_count_t kChunkFrames = 65536;
+// Room taken at once for the samples (a minute at 48 kHz); more grows as
+// they are read.
+constexpr sf_count_t kReserveFrames = sf_count_t{1} << 22;
 
 // libsndfile reads a WAV or AIFF whose data chunk ends before its declared
 // length as a shorter file, and says so only in its log ("data : 800
@@ -51,10 +56,17 @@ bool Decode(SNDFILE* file, const SF_INFO& info, const std::string& name, SoundSa
         error = name + ": the sound file holds no samples";
         return false;
     }
+    // The header's length is the file's word only: a run is at most
+    // kMaxTimeDuration long, and memory is taken as samples arrive.
+    if (static_cast<double>(info.frames) > kMaxTimeDuration * static_cast<double>(info.samplerate)) {
+        error = name + ": the sound file is longer than " + std::to_string(static_cast<int>(kMaxTimeDuration)) +
+                " s, the longest time response";
+        return false;
+    }
     const auto channels = static_cast<std::size_t>(info.channels);
     SoundSamples s;
     s.rate = info.samplerate;
-    s.mono.reserve(static_cast<std::size_t>(info.frames));
+    s.mono.reserve(static_cast<std::size_t>(std::min<sf_count_t>(info.frames, kReserveFrames)));
     std::vector<double> chunk(static_cast<std::size_t>(kChunkFrames) * channels);
     for (;;) {
         const sf_count_t got = sf_readf_double(file, chunk.data(), kChunkFrames);
@@ -68,6 +80,10 @@ bool Decode(SNDFILE* file, const SF_INFO& info, const std::string& name, SoundSa
                 return false;
             }
             s.mono.push_back(v);
+        }
+        if (static_cast<sf_count_t>(s.mono.size()) > info.frames) {
+            error = name + ": the sound file holds more samples than its header declares";
+            return false;
         }
     }
     if (sf_error(file) != SF_ERR_NO_ERROR) {

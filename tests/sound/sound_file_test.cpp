@@ -37,6 +37,15 @@ TEST(SoundFile, MixesChannelsToTheirMeanAtTheFilesRate) {
 }
 
 // Each refusal says why, names the file and leaves what it was given alone.
+// Found by the fuzzer: its STREAMINFO declares a length of hours.
+constexpr char kLongFlac[] =
+        "\x66\x4c\x61\x43\x00\x00\x00\x22\x10\x00\x10\x00\x00\x00\x4f\x00\x00\x4f\x0a\xc4\x40\xff\xff\xff"
+        "\xff\x40\x01\x06\x6b\x69\xe9\xe3\xa5\x6a\x17\xc5\x8b\x82\x46\x07\xde\x5d\x84\x00\x00\x28\x20\x00"
+        "\x00\x00\x72\x65\x66\x65\x72\x65\x6e\x63\x65\x20\x6c\x69\x62\x46\x4c\x41\x43\x20\x31\x2e\x34\x2e"
+        "\x32\x20\x32\x30\x32\x32\x31\x30\xff\xff\xff\xff\x32\x32\x00\x00\x00\x00\xff\xf8\x08\xa0\x69\x3f"
+        "\x18\x11\x34\x49\x85\x7e\xad\x7e\x56\x4a\x4a\xe5\x3e\xe0\x70\xa1\xf1\x21\x61\x63\xe7\x08\x2a\x97"
+        "\xf6\xae\xca\xc9\xc8\x5e\xa7\xc6\x5f\x16\x3a\x2c\x28\x2c\x27\x02";
+
 TEST(SoundFile, RefusesWhatIsNotWholeFiniteSound) {
     TempDir dir;
     const std::string wav = dir / "full.wav";
@@ -56,6 +65,9 @@ TEST(SoundFile, RefusesWhatIsNotWholeFiniteSound) {
         {"header.wav", bytes.substr(0, 44), "cut short"},
         {"silent.wav", ReadBytes(silent), "no samples"},
         {"nan.wav", ReadBytes(nan_wav), "sample 2 is not a finite number"},
+        // A FLAC header that declares far more samples than the file holds:
+        // no memory is taken for them.
+        {"long.flac", std::string(kLongFlac, sizeof kLongFlac - 1), "longer than 600 s"},
     };
     for (const Case& c : cases) {
         SoundSamples s{123.0, {1.0}};
