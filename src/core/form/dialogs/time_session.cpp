@@ -47,11 +47,9 @@ std::string Milliseconds(double t) { return Number(t * 1000.0, "ms"); }
 
 }  // namespace
 
-TimeSession::TimeSession(BackgroundWork& work, const DesignEditor& design, SoundReader& reader, TimeView& view,
-                         bool white_bkgd)
+TimeSession::TimeSession(BackgroundWork& work, const DesignEditor& design, SoundReader& reader, bool white_bkgd)
     : design_(design),
       reader_(reader),
-      view_(view),
       white_(white_bkgd),
       colors_(DefaultTraceColors()),
       shown_(kChainSignalCount, false),
@@ -67,7 +65,7 @@ TimeSession::~TimeSession() { Stop(); }
 
 TimeChoices TimeSession::Defaults() const {
     TimeChoices c;
-    c.duration = std::string("0.5");
+    c.duration = std::string("0.1");
     c.freq = std::string("40");
     c.cycles = std::string("4");
     c.level = std::string("0");
@@ -152,13 +150,13 @@ bool TimeSession::Start(const TimeChoices& c, std::string& error) {
 }
 
 bool TimeSession::ExportCsv(std::string& error) {
-    if (!HasResult()) return false;
+    if (!HasResult() || view_ == nullptr) return false;
     if (Running()) {
         error = "The run started last is still going.";
         return false;
     }
     std::string path;
-    if (!view_.ChooseCsvFile(path)) return false;
+    if (!view_->ChooseCsvFile(path)) return false;
     run_.Join();
     job_ = Job::Export;
     job_path_ = path;
@@ -307,18 +305,18 @@ std::vector<TimeTableRow> TimeSession::PoleRows() const {
 }
 
 void TimeSession::ExportPicture() {
-    if (!HasResult()) return;
+    if (!HasResult() || view_ == nullptr) return;
     std::string path;
-    if (!view_.ChoosePictureFile(path)) return;
+    if (!view_->ChoosePictureFile(path)) return;
     PictureFormat format;
     const std::string target = PictureFileName(path, format);
-    if (target != path && view_.FileExists(target) && !view_.ConfirmReplace(target)) return;
+    if (target != path && view_->FileExists(target) && !view_->ConfirmReplace(target)) return;
     const TimePlot plot = Plot();
     const GraphGeometry g = geometry_;
     std::string error;
-    if (!view_.WritePicture(target, format, g.SurfaceWidth(), g.SurfaceHeight(),
+    if (!view_->WritePicture(target, format, g.SurfaceWidth(), g.SurfaceHeight(),
                             [&](Canvas& canvas) { DrawTimePlot(canvas, plot, g); }, error)) {
-        view_.ShowError(error);
+        view_->ShowError(error);
     }
 }
 

@@ -52,13 +52,15 @@ struct TimeTableRow {
 class TimeSession {
 public:
     // The design as it stands when the window opens; `white_bkgd` as the graph's.
-    TimeSession(BackgroundWork& work, const DesignEditor& design, SoundReader& reader, TimeView& view,
-                bool white_bkgd);
+    TimeSession(BackgroundWork& work, const DesignEditor& design, SoundReader& reader, bool white_bkgd);
     ~TimeSession();  // stops a run still going
     TimeSession(const TimeSession&) = delete;
     TimeSession& operator=(const TimeSession&) = delete;
+    // The window, once it exists; the exports do nothing without one.
+    void SetView(TimeView* view) { view_ = view; }
 
-    // A step of 0.5 s; a burst of 4 cycles at 40 Hz; a file at 0 dB.
+    // A step of 0.1 s, time for the box to ring out; a burst of 4 cycles at
+    // 40 Hz; a file at 0 dB.
     TimeChoices Defaults() const;
     // "Time Response: <signal>" once run, "Time Response" before.
     std::string Caption() const;
@@ -111,7 +113,7 @@ private:
 
     const DesignEditor& design_;
     SoundReader& reader_;
-    TimeView& view_;
+    TimeView* view_ = nullptr;
     bool white_;
     TraceColors colors_;
     GraphGeometry geometry_;

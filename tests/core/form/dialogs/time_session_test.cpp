@@ -12,6 +12,7 @@
 #include "core/text/significant_text.h"
 #include "support/temp_dir.h"
 #include "../form_design.h"
+#include "../graph_fixture.h"
 
 namespace korvanel {
 namespace {
@@ -59,7 +60,8 @@ struct TimeSessionFixture : ::testing::Test {
     std::unique_ptr<TimeSession> session;
     void Open(bool low_up = false) {
         design.settings.use_low_up = low_up;
-        session = std::make_unique<TimeSession>(work, design, reader, view, true);
+        session = std::make_unique<TimeSession>(work, design, reader, true);
+        session->SetView(&view);
     }
     void Wait() {
         for (int i = 0; i < 60000 && session->Running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -227,6 +229,37 @@ TEST_F(TimeSessionFixture, ExportsTheRowsAndThePictureOfTheLastRun) {
     EXPECT_EQ(view.height, 600);
     EXPECT_GT(view.canvas.Lines().size(), 100u);
     EXPECT_TRUE(view.errors.empty());
+}
+
+// The plot's menu opens the window once curves are drawn, with the graph's
+// background, the design's limits and the reader and work the program set.
+struct OpenFromGraph : testing::GraphFixture {
+    testing::FormDesign design;
+    BackgroundWork work{1};
+    FakeReader reader;
+};
+
+TEST_F(OpenFromGraph, OpensOnceCurvesAreDrawnWithTheGraphsWork) {
+    Create();
+    FillCurves();
+    form->SetDesignEditor(&design);
+    form->SetBackgroundWork(&work);
+    int opened = 0;
+    view.time_dialog = [&](TimeSession& s) {
+        ++opened;
+        EXPECT_EQ(s.Caption(), "Time Response");
+        EXPECT_FALSE(s.PoleRows().empty());
+    };
+    form->SetSoundReader(&reader);
+    form->OpenTimeResponse();
+    EXPECT_EQ(opened, 0);  // nothing drawn yet
+    Plot(false);
+    form->SetSoundReader(nullptr);
+    form->OpenTimeResponse();
+    EXPECT_EQ(opened, 0);
+    form->SetSoundReader(&reader);
+    form->OpenTimeResponse();
+    EXPECT_EQ(opened, 1);
 }
 
 }  // namespace
