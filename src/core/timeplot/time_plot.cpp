@@ -73,30 +73,32 @@ void DrawGrid(Canvas& canvas, const TimeAxis& axis, const GridColors& grid, bool
     canvas.LineTo(g.PlotLeft(), g.PlotTop());
 }
 
-// Each column's span as a vertical line from its highest to its lowest value,
-// joined to the previous column from its last value to this one's first.
+// One polyline through the columns: into each at its first value, up and
+// down over its span, out at its last, so every column shows the lowest and
+// highest of its rows and the line never breaks.
 std::vector<CanvasPoint> DrawTrace(Canvas& canvas, const TimeTraces& traces, ChainSignal s, double full,
                                    double end, GraphGeometry g) {
     const ColumnSpans cols = DecimateToColumns(traces.Bins(s), Seconds(traces), end, g.PlotWidth() + 1);
     std::vector<CanvasPoint> points;
-    bool have_prev = false;
-    int prev_x = 0, prev_y = 0;
+    bool started = false;
     for (std::size_t c = 0; c < cols.span.size(); ++c) {
         if (!cols.filled[c]) continue;
         const ValueSpan& v = cols.span[c];
         const int x = g.PlotLeft() + static_cast<int>(c);
-        if (have_prev) {
-            canvas.MoveTo(prev_x, prev_y);
-            canvas.LineTo(x, ValueToY(v.first, full, g));
-        }
+        const int first = ValueToY(v.first, full, g), last = ValueToY(v.last, full, g);
         const int top = ValueToY(v.max, full, g), bottom = ValueToY(v.min, full, g);
-        canvas.MoveTo(x, top);
-        canvas.LineTo(x, bottom);
+        if (!started) canvas.MoveTo(x, first);
+        started = true;
+        canvas.LineTo(x, first);
+        if (top != bottom) {
+            // The nearer extreme first, so the line does not cross its span twice.
+            const bool up_first = first - top <= bottom - first;
+            canvas.LineTo(x, up_first ? top : bottom);
+            canvas.LineTo(x, up_first ? bottom : top);
+        }
+        if (last != first || top != bottom) canvas.LineTo(x, last);
         points.push_back({x, top});
         if (bottom != top) points.push_back({x, bottom});
-        have_prev = true;
-        prev_x = x;
-        prev_y = ValueToY(v.last, full, g);
     }
     return points;
 }
