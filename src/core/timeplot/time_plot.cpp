@@ -183,8 +183,10 @@ void DrawTimePlot(Canvas& canvas, const TimePlot& plot, GraphGeometry g) {
             DashedRow(canvas, ValueToY(-l.value, full, g), g.PlotLeft(), g.PlotRight());
         }
     }
+    // The first signal named is drawn last, on top of the others.
     std::vector<CanvasPoint> points;
-    for (ChainSignal s : drawn) {
+    for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) {
+        const ChainSignal s = *it;
         canvas.SetPenColor(TimeSignalColor(s, plot.colors));
         const std::vector<CanvasPoint> p = DrawTrace(canvas, *plot.traces, s, FullScaleOf(plot, s), end, g);
         points.insert(points.end(), p.begin(), p.end());

@@ -22,7 +22,8 @@ namespace korvanel {
 
 struct TimePlot {
     const TimeTraces* traces = nullptr;
-    std::vector<ChainSignal> shown;  // drawn in this order; ones the run lacks are left out
+    // In the legend's order, the first drawn on top; ones the run lacks are left out.
+    std::vector<ChainSignal> shown;
     TraceColors colors;
     Limits limits;
     bool white_bkgd = true;
