@@ -312,6 +312,7 @@ int Run(const korvanel::cli::Options& given) {
         status != 0) {
         return status;
     }
+    time_run.picture_header = netlist.design_name + ", " + TimeSignalCaption(opt.time.request);
     drivers.PrintList(std::cout, std::cerr);
     std::cout << fit_report << optimize_report;
     if (opt.derived) {
@@ -360,7 +361,8 @@ int Run(const korvanel::cli::Options& given) {
                                       opt.tolerance.active ? &spread : nullptr)) return 1;
     }
     // The time response's reports, and its rows staged with the other files.
-    if (const int status = cli::RunTime(opt.time, time_run, form.Params(), limits, outputs, std::cout, std::cerr);
+    if (const int status = cli::RunTime(opt.time, time_run, form.Params(), limits, opt.white, outputs,
+                                               std::cout, std::cerr);
         status != 0) {
         return status;
     }

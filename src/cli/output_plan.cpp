@@ -8,7 +8,8 @@ std::vector<std::string> OutputTargets(const Options& opt) {
     if (!opt.csv_path.empty() && opt.csv_path != "-") targets.push_back(opt.csv_path);
     for (const CurveExportRequest& e : opt.exports) targets.push_back(e.path);
     for (const std::string* path : {&opt.png_path, &opt.svg_path, &opt.netlist.deck_path, &opt.netlist.library_path,
-                                    &opt.write_param_path, &opt.time.export_path}) {
+                                    &opt.write_param_path, &opt.time.export_path, &opt.time.png_path,
+                                    &opt.time.svg_path}) {
         if (!path->empty()) targets.push_back(*path);
     }
     return targets;

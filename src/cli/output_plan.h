@@ -10,7 +10,8 @@
 namespace korvanel::cli {
 
 // Every file target of --csv (not "-"), --export, --png, --svg, --netlist,
-// --netlist-lib, --write-param and --export-time, in that order. The driver library is not
+// --netlist-lib, --write-param, --export-time, --png-time and --svg-time, in that
+// order. The driver library is not
 // among them: its save is the first step of the commit.
 std::vector<std::string> OutputTargets(const Options& opt);
 

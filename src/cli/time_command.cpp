@@ -5,7 +5,9 @@
 #include "core/text/significant_text.h"
 #include "core/transient/pole_zero.h"
 #include "core/transient/time_csv.h"
+#include "core/timeplot/time_plot.h"
 #include "core/transient/time_headroom.h"
+#include "render/picture_files.h"
 
 namespace korvanel::cli {
 
@@ -47,6 +49,35 @@ void PrintGain(const TimeHeadroom& h, std::ostream& out) {
         << "max_gain_t\t" << FormatSignificant(h.max_gain_t, 9) << "\ts\n";
 }
 
+// The plot of the signals asked for, as PNG and SVG, staged with the others.
+bool StageTimePictures(const TimeOptions& t, const TimeRun& run, const TimeTraces& traces, const Limits& limits,
+                       bool white, OutputBatch& outputs, std::ostream& err) {
+    TimePlot plot;
+    plot.traces = &traces;
+    plot.shown = t.show;
+    plot.colors = DefaultTraceColors();
+    plot.limits = limits;
+    plot.white_bkgd = white;
+    plot.header = run.picture_header;
+    const GraphGeometry geometry;
+    const render::DrawFunction draw = [&](Canvas& canvas) { DrawTimePlot(canvas, plot, geometry); };
+    for (const bool png : {true, false}) {
+        const std::string& path = png ? t.png_path : t.svg_path;
+        if (path.empty()) continue;
+        std::string bytes, error;
+        const int w = geometry.SurfaceWidth(), h = geometry.SurfaceHeight();
+        const bool encoded = png ? render::EncodePng(path, w, h, draw, bytes, error)
+                                 : render::EncodeSvg(path, w, h, draw, bytes, error);
+        FileError e;
+        if (encoded && !outputs.Add(path, bytes, e)) error = e.UserText();
+        if (!encoded || !error.empty()) {
+            Complain(err, error);
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 int PrepareTime(const TimeOptions& t, const ParameterSet& p, const SweepSettings& s, SoundReader& reader,
@@ -71,7 +102,7 @@ int PrepareTime(const TimeOptions& t, const ParameterSet& p, const SweepSettings
     return 0;
 }
 
-int RunTime(const TimeOptions& t, const TimeRun& run, const ParameterSet& p, const Limits& limits,
+int RunTime(const TimeOptions& t, const TimeRun& run, const ParameterSet& p, const Limits& limits, bool white,
             OutputBatch& outputs, std::ostream& out, std::ostream& err) {
     if (t.poles) {
         for (const PoleZero& z : AcousticPolesAndZeros(run.chain)) {
@@ -86,7 +117,11 @@ int RunTime(const TimeOptions& t, const TimeRun& run, const ParameterSet& p, con
     if (t.headroom) sinks.Add(&headroom);
     TimeCsvSink csv;
     if (!t.export_path.empty()) sinks.Add(&csv);
+    const bool pictures = !t.png_path.empty() || !t.svg_path.empty();
+    TimeTraces traces(pictures ? run.input.rows : 0, run.input.rate);
+    if (pictures) sinks.Add(&traces);
     RunTimeResponse(model, run.input, sinks);
+    if (pictures && !StageTimePictures(t, run, traces, limits, white, outputs, err)) return 1;
     if (!t.export_path.empty()) {
         FileError e;
         if (!outputs.Add(t.export_path, csv.Text(), e)) {

@@ -102,9 +102,8 @@ std::string TimeOptionsProblem(const TimeOptions& t, bool csv_to_stdout) {
         return "";
     }
     if (const std::string p = TimeRequestProblem(t.request); !p.empty()) return p;
-    // The pictures of a time response wait for its drawing.
-    if (!t.png_path.empty() || !t.svg_path.empty() || t.show_given) {
-        return "--png-time, --svg-time and --show-time cannot be used yet";
+    if (t.show_given && t.png_path.empty() && t.svg_path.empty()) {
+        return "--show-time chooses the signals of --png-time and --svg-time: give one of them";
     }
     if (t.request.kind == TimeInput::Kind::Samples && (t.rate_given || t.duration_given)) {
         return "--rate and --duration go with step and burst: a sound file has its own rate and length";
@@ -140,6 +139,15 @@ std::string TimeUsageText() {
            "                    peak_spl (dB); with a limit set, max_gain (dB): how far the\n"
            "                    signal can be raised before it first reaches a limit,\n"
            "                    max_gain_limit and max_gain_t (s, the time of that peak)\n"
+           "  --png-time FILE, --svg-time FILE\n"
+           "                    draw the signals of --show-time over time, each against a full\n"
+           "                    scale of its own (read in per cent; the legend gives each full\n"
+           "                    scale in its unit), in the colours of the matching curves, with\n"
+           "                    the limits set dashed: Xmax on SpeakerX, Vamp on AmpV, Iamp on\n"
+           "                    AmpI, Vline on Vcomp and Vlowup. --white as for --png\n"
+           "  --show-time LIST  the signals drawn, comma-separated, of Vin, Vcomp, Vlowup,\n"
+           "                    AmpV, AmpI, ConeVelocity, SpeakerX, Pressure (default\n"
+           "                    Pressure,SpeakerX); a stage switched out is left out\n"
            "  --poles           print the poles and zeros of the acoustic output by block\n"
            "                    (box, compensator, lowup), tab-separated: block, pole or\n"
            "                    zero, frequency (Hz), Q (a complex pair, once; real for a\n"

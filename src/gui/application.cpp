@@ -53,6 +53,7 @@ Application::Application(const std::string& start_file)
                                                [this](bool on) { main_form_->RecalculateAsYouTypeClick(on); });
     graph_form_->SetDesignEditor(main_form_.get());
     graph_form_->SetBackgroundWork(&work_);
+    graph_form_->SetSoundReader(&sound_reader_);
     drivers_ = std::make_unique<DriverLibrary>(DriverLibraryFolder([](const char* name) -> const char* { return std::getenv(name); }));
     graph_form_->SetDriverLibrary(drivers_.get());
     main_window_->on_undo_redo = [this](bool can_undo, bool can_redo) {

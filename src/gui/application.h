@@ -10,6 +10,7 @@
 #include "core/variation/background_work.h"
 #include "graph_window.h"
 #include "main_window.h"
+#include "sound/sound_file.h"
 
 namespace korvanel::gui {
 
@@ -30,6 +31,7 @@ private:
 
     // First made, last gone: no dialog's job outlives it.
     BackgroundWork work_;
+    sound::SndfileReader sound_reader_;
     SettingsStore settings_;
     std::unique_ptr<MainWindow> main_window_;
     std::unique_ptr<GraphWindow> graph_window_;

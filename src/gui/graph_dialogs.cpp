@@ -72,4 +72,23 @@ bool ChooseMeasurementFile(Gtk::Window& parent, std::string& path) {
     return !path.empty();
 }
 
+bool ChooseTimeCsvFile(Gtk::Window& parent, std::string& path) {
+    FileDialog dialog(parent, "Export Time Response", Gtk::FILE_CHOOSER_ACTION_SAVE, "_Save");
+    dialog.AddFilter("Rows (CSV)", {"*.csv", "*.CSV"});
+    dialog.AddFilter("All files", {"*"});
+    if (dialog.run() != Gtk::RESPONSE_OK) return false;
+    path = dialog.get_filename();
+    return !path.empty();
+}
+
+bool ChooseSoundFile(Gtk::Window& parent, std::string& path) {
+    FileDialog dialog(parent, "Choose Sound File", Gtk::FILE_CHOOSER_ACTION_OPEN, "_Open");
+    dialog.AddFilter("Sound (WAV, FLAC, AIFF, Ogg)",
+                     {"*.wav", "*.flac", "*.aif", "*.aiff", "*.ogg", "*.WAV", "*.FLAC", "*.AIF", "*.AIFF", "*.OGG"});
+    dialog.AddFilter("All files", {"*"});
+    if (dialog.run() != Gtk::RESPONSE_OK) return false;
+    path = dialog.get_filename();
+    return !path.empty();
+}
+
 }  // namespace korvanel::gui

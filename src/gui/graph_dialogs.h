@@ -17,6 +17,10 @@ bool ChooseExportFile(Gtk::Window& parent, const std::vector<std::string>& curve
 // A name for the design's netlist: an ngspice deck (.cir) or the subcircuits alone (.lib).
 bool ChooseNetlistFile(Gtk::Window& parent, std::string& path);
 bool ConfirmReplace(Gtk::Window& parent, const std::string& path);
+// A name for a time response's rows (.csv).
+bool ChooseTimeCsvFile(Gtk::Window& parent, std::string& path);
+// A sound file to play through the design: WAV, FLAC and the others libsndfile reads.
+bool ChooseSoundFile(Gtk::Window& parent, std::string& path);
 // A measurement file to load: .frd, .zma, .txt, or any file.
 bool ChooseMeasurementFile(Gtk::Window& parent, std::string& path);
 

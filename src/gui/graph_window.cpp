@@ -14,6 +14,7 @@
 #include "optimize_dialog.h"
 #include "render/picture_files.h"
 #include "step_dialog.h"
+#include "time_dialog.h"
 #include "tolerance_dialog.h"
 #include "widget_style.h"
 
@@ -176,7 +177,7 @@ void GraphWindow::Connect(GraphForm& form) {
                    [this] { form_->OpenLimits(); }, [this] { form_->OpenDrivers(); },
                    [this](ExtraCurve c, bool shown) { form_->ShowExtraCurve(c, shown); },
                    [this] { form_->OpenStepValue(); }, [this] { form_->OpenTolerances(); },
-                   [this] { form_->ClearVariation(); }});
+                   [this] { form_->ClearVariation(); }, [this] { form_->OpenTimeResponse(); }});
     menu_.ConnectExportNetlist([this] { form_->ExportNetlist(); });
     menu_.ConnectLegend(
         form_->LegendShown(), [this](bool shown) { form_->SetLegendShown(shown); }, [this] { form_->FitScaleToCurves(); });
@@ -315,6 +316,11 @@ void GraphWindow::RunStepDialog(StepSession& session) {
 
 void GraphWindow::RunToleranceDialog(ToleranceSession& session) {
     ToleranceDialog dialog(*this, session);
+    dialog.Run();
+}
+
+void GraphWindow::RunTimeDialog(TimeSession& session) {
+    TimeDialog dialog(*this, session);
     dialog.Run();
 }
 

@@ -64,6 +64,7 @@ public:
     void RunLimitsDialog(LimitsForm& form) override;
     void RunDriversDialog(DriversSession& session) override;
     void RunStepDialog(StepSession& session) override;
+    void RunTimeDialog(TimeSession& session) override;
     void RunToleranceDialog(ToleranceSession& session) override;
 
 private:

@@ -38,6 +38,8 @@ PlotMenu::PlotMenu(Gtk::Widget& plot, const Glib::RefPtr<Gtk::AccelGroup>& accel
     step_value_ = &Add("Step Value...", GDK_KEY_k, Gdk::CONTROL_MASK, accelerators);
     tolerances_ = &Add("Tolerances...", GDK_KEY_t, Gdk::CONTROL_MASK | Gdk::SHIFT_MASK, accelerators);
     clear_variation_ = &Add("Clear Variation", 0, Gdk::ModifierType(0), accelerators);
+    // Ctrl+J: free in the menu and in the desktops' own keys.
+    time_response_ = &Add("Time Response...", GDK_KEY_j, Gdk::CONTROL_MASK, accelerators);
     // Max SPL, Max Input and group delay, each a check item of its own,
     // apart from the twelve curves of the main window.
     Gtk::MenuItem* extras = Gtk::manage(new Gtk::MenuItem("E_xtra Curves", true));
@@ -104,6 +106,7 @@ void PlotMenu::Connect(const Commands& c) {
     step_value_->signal_activate().connect(c.step_value);
     tolerances_->signal_activate().connect(c.tolerances);
     clear_variation_->signal_activate().connect(c.clear_variation);
+    time_response_->signal_activate().connect(c.time_response);
     for (const ExtraCurveInfo& info : ExtraCurveInfos()) {
         Gtk::CheckMenuItem* item = extras_[static_cast<std::size_t>(info.id)];
         item->signal_toggled().connect([item, id = info.id, f = c.extra_curve] { f(id, item->get_active()); });
@@ -139,6 +142,7 @@ void PlotMenu::SetEnabled(const GraphCommands& c) {
     step_value_->set_sensitive(c.have_curves);
     tolerances_->set_sensitive(c.have_curves);
     clear_variation_->set_sensitive(c.have_variation);
+    time_response_->set_sensitive(c.have_curves);
     // Greyed while they cannot be computed; a ticked one stays ticked and
     // shows again once a limit is set.
     extras_[static_cast<std::size_t>(ExtraCurve::MaxSpl)]->set_sensitive(c.have_headroom);

@@ -23,6 +23,7 @@ public:
         // An "Extra Curves" item was ticked or cleared.
         std::function<void(ExtraCurve, bool)> extra_curve;
         std::function<void()> step_value, tolerances, clear_variation;
+        std::function<void()> time_response;
     };
     // Attaches the menu to `plot` (so the accelerators work while the window
     // is shown) and puts its accelerators into `accelerators`.
@@ -62,6 +63,7 @@ private:
     Gtk::MenuItem *load_ = nullptr, *remove_ = nullptr, *fit_ = nullptr, *optimize_ = nullptr;
     Gtk::MenuItem *limits_ = nullptr, *drivers_ = nullptr;
     Gtk::MenuItem *step_value_ = nullptr, *tolerances_ = nullptr, *clear_variation_ = nullptr;
+    Gtk::MenuItem* time_response_ = nullptr;
     Gtk::CheckMenuItem* legend_ = nullptr;
     Gtk::MenuItem* fit_scale_ = nullptr;
     Gtk::Menu extras_menu_;

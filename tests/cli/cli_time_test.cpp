@@ -1,5 +1,6 @@
 // korvanel-cli --time: the rows it writes, and its refusals, after which
 // nothing at all is written.
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -78,6 +79,47 @@ TEST(CliTime, PlaysASoundFileAtItsRateAndLevel) {
     }
 }
 
+// How many pixels of the picture have exactly the colour 0xRRGGBB.
+int PixelsOf(const std::string& png, std::uint32_t rgb) {
+    cairo_surface_t* s = cairo_image_surface_create_from_png(png.c_str());
+    int n = -1;
+    if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
+        n = 0;
+        cairo_surface_flush(s);
+        const unsigned char* data = cairo_image_surface_get_data(s);
+        const int stride = cairo_image_surface_get_stride(s);
+        for (int y = 0; y < cairo_image_surface_get_height(s); ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
+            for (int x = 0; x < cairo_image_surface_get_width(s); ++x) n += (row[x] & 0xFFFFFFu) == rgb ? 1 : 0;
+        }
+    }
+    cairo_surface_destroy(s);
+    return n;
+}
+
+// The pictures draw the signals asked for in the matching curves' colours,
+// Pressure and SpeakerX when none are named; a stage switched out is left out.
+TEST(CliTime, PicturesShowTheChosenSignalsInTheCurvesColours) {
+    TempDir dir;
+    const std::uint32_t spl = 0xFF0000, speaker_x = 0x707000, low_up = 0x208000, amp_i = 0x7000B0;
+    struct Case {
+        std::string args;
+        std::vector<std::uint32_t> drawn, not_drawn;
+    };
+    const Case cases[] = {
+        {"--time burst:40:4 --duration 0.3", {spl, speaker_x}, {low_up, amp_i}},
+        {"--time step --duration 0.2 --lowup --white --show-time Vlowup,AmpI,Vcomp", {low_up, amp_i}, {spl, speaker_x}},
+    };
+    for (const Case& c : cases) {
+        const auto r = RunCli(c.args + " --png-time " + dir / "t.png" + " --svg-time " + dir / "t.svg");
+        ASSERT_EQ(r.status, 0) << c.args << ": " << r.err;
+        EXPECT_EQ(r.out, "") << c.args;
+        for (std::uint32_t rgb : c.drawn) EXPECT_GT(PixelsOf(dir / "t.png", rgb), 300) << c.args << " " << rgb;
+        for (std::uint32_t rgb : c.not_drawn) EXPECT_EQ(PixelsOf(dir / "t.png", rgb), 0) << c.args << " " << rgb;
+        EXPECT_NE(ReadBytes(dir / "t.svg").find("<svg"), std::string::npos);
+    }
+}
+
 // Usage errors exit 2, a file that is not sound 1; either way nothing is
 // written and nothing printed.
 TEST(CliTime, RefusalsWriteNothing) {
@@ -96,21 +138,26 @@ TEST(CliTime, RefusalsWriteNothing) {
         {"--time step --rate -48000", 2, "--rate"},
         {"--time step --duration 600.5", 2, "--duration"},
         {"--time step --show-time Spl", 2, "unknown signal name 'Spl'"},
+        {"--time step --show-time Pressure,", 2, "unknown signal name ''"},
         {"--time file:" + dir / "a.wav" + " --rate 8000", 2, "own rate"},
         {"--time file:" + dir / "missing.wav", 1, "missing.wav"},
         {"--time file:" + dir / "text.wav", 1, "not a sound file"},
     };
     for (const auto& c : cases) {
         const auto r = RunCli(c.args + " --time-headroom --export-time " + dir / "t.csv" + " --csv " + dir / "c.csv" +
-                              " --write-param " + dir / "w.param");
+                              " --write-param " + dir / "w.param" + " --svg-time " + dir / "t.svg");
         EXPECT_EQ(r.status, c.status) << c.args << ": " << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << ": " << r.err;
         EXPECT_EQ(r.out, "") << c.args;
-        for (const char* f : {"t.csv", "c.csv", "w.param"}) EXPECT_FALSE(std::filesystem::exists(dir / f)) << c.args;
+        for (const char* f : {"t.csv", "c.csv", "w.param", "t.svg"}) EXPECT_FALSE(std::filesystem::exists(dir / f)) << c.args;
     }
     const auto r = RunCli("--export-time " + dir / "t.csv");
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("need --time"), std::string::npos) << r.err;
+    const auto lone = RunCli("--time step --show-time AmpV --export-time " + dir / "t.csv");
+    EXPECT_EQ(lone.status, 2);
+    EXPECT_NE(lone.err.find("give one of them"), std::string::npos) << lone.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "t.csv"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/model/math_helpers.h"
+#include "core/text/display_text.h"
 #include "core/text/number_text.h"
 
 namespace korvanel {
@@ -40,6 +41,27 @@ bool ParseTimeSignal(std::string_view text, TimeRequest& out, std::string& error
     }
     error = "unknown signal '" + std::string(text) + "' in --time (step, burst:FREQ:CYCLES or file:PATH)";
     return false;
+}
+
+std::string TimeSignalCaption(const TimeRequest& r) {
+    std::string text;
+    if (r.kind == TimeInput::Kind::Step) {
+        text = "step";
+    } else if (r.kind == TimeInput::Kind::Burst) {
+        text = "burst ";
+        text += FormatShortest(r.freq);
+        text += " Hz x ";
+        text += FormatShortest(r.cycles);
+    } else {
+        const std::size_t slash = r.path.find_last_of('/');
+        text = DisplayText(slash == std::string::npos ? r.path : r.path.substr(slash + 1));
+    }
+    if (r.level_db != 0.0) {
+        text += ' ';
+        text += FormatShortest(r.level_db);
+        text += " dB";
+    }
+    return text;
 }
 
 std::string TimeRequestProblem(const TimeRequest& r) {

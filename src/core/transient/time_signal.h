@@ -27,6 +27,10 @@ bool ParseTimeSignal(std::string_view text, TimeRequest& out, std::string& error
 // The rate, duration and level: "" when they can run, else the message.
 std::string TimeRequestProblem(const TimeRequest& r);
 
+// The signal in a few words, for a picture's legend and a window's caption:
+// "step", "burst 50 Hz x 4", "kick.flac -6 dB" (the file's own name).
+std::string TimeSignalCaption(const TimeRequest& r);
+
 // The input of a step or burst: rows k / rate for k = 0 ... round(duration rate).
 TimeInput SynthesizedInput(const TimeRequest& r);
 // The input of a sound file's samples, at its rate, scaled by the level.

@@ -125,6 +125,10 @@ public:
     void RunToleranceDialog(ToleranceSession& session) override {
         if (tolerance_dialog) tolerance_dialog(session);
     }
+    std::function<void(TimeSession&)> time_dialog;
+    void RunTimeDialog(TimeSession& session) override {
+        if (time_dialog) time_dialog(session);
+    }
 };
 
 struct GraphFixture : ::testing::Test {

@@ -12,6 +12,7 @@
 #include "core/form/dialogs/limits_form.h"
 #include "core/form/dialogs/optimize_session.h"
 #include "core/form/dialogs/step_session.h"
+#include "core/form/dialogs/time_session.h"
 #include "core/form/dialogs/tolerance_session.h"
 #include "core/form/graph/variation_overlay.h"
 #include "core/form/main/main_form.h"
@@ -89,6 +90,8 @@ public:
     // The modal "Step Value" and "Tolerances" dialogs; each returns when it closes.
     virtual void RunStepDialog(StepSession& session) = 0;
     virtual void RunToleranceDialog(ToleranceSession& session) = 0;
+    // The modal "Time Response" window; returns when it closes.
+    virtual void RunTimeDialog(TimeSession& session) = 0;
 };
 
 class GraphForm final : public GraphHost {
@@ -172,6 +175,10 @@ public:
     void OpenStepValue();
     void OpenTolerances();
     void SetBackgroundWork(BackgroundWork* work) { work_ = work; }
+    // "Time Response...": the design's exact response to a step, a burst or
+    // a sound file read by `reader`, on the same background work.
+    void OpenTimeResponse();
+    void SetSoundReader(SoundReader* reader) { sound_ = reader; }
 
     // The legend over the plot and the pictures saved: the design's name and
     // range, then each shown trace in its colour; on at the start.
@@ -223,6 +230,7 @@ private:
     ShownExtras extras_{};
     VariationOverlay variation_;
     BackgroundWork* work_ = nullptr;
+    SoundReader* sound_ = nullptr;
     std::vector<std::string> notes_;
     bool legend_shown_ = true;
     SettingsStore* settings_store_ = nullptr;

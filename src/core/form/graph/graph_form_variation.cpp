@@ -1,7 +1,9 @@
 #include "core/form/graph/graph_form.h"
 
 // "Step Value..." and "Tolerances...": the dialogs of the plot's menu that
-// vary the design, each showing its complete result on the graph.
+// vary the design, each showing its complete result on the graph; and "Time
+// Response...", which shares their background work and shows its result in
+// a window of its own.
 namespace korvanel {
 
 void GraphForm::OpenStepValue() {
@@ -16,6 +18,12 @@ void GraphForm::OpenTolerances() {
                              [this](ToleranceResult result) { ShowTolerance(std::move(result)); });
     session.SpreadExtraCurves(ShownExtraList());
     view_.RunToleranceDialog(session);
+}
+
+void GraphForm::OpenTimeResponse() {
+    if (!have_request_ || design_ == nullptr || work_ == nullptr || sound_ == nullptr) return;
+    TimeSession session(*work_, *design_, *sound_, scales_.WhiteBkgd());
+    view_.RunTimeDialog(session);
 }
 
 }  // namespace korvanel
