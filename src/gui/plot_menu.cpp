@@ -27,6 +27,10 @@ PlotMenu::PlotMenu(Gtk::Widget& plot, const Glib::RefPtr<Gtk::AccelGroup>& accel
     fit_ = &Add("Fit Driver to Measurement...", GDK_KEY_f, Gdk::CONTROL_MASK, accelerators);
     menu_.append(*Gtk::manage(new Gtk::SeparatorMenuItem()));
     optimize_ = &Add("Optimize Networks...", GDK_KEY_t, Gdk::CONTROL_MASK, accelerators);
+    // Ctrl+J: free in the menu and in the desktops' own keys. Not at the
+    // menu's end, where "Clear Variation" and "Extra Curves" are reached
+    // from below.
+    time_response_ = &Add("Time Response...", GDK_KEY_j, Gdk::CONTROL_MASK, accelerators);
     menu_.append(*Gtk::manage(new Gtk::SeparatorMenuItem()));
     // In a group of its own in the middle: the menu's first and last items
     // stay where keyboard users have learnt to find them.
@@ -38,8 +42,6 @@ PlotMenu::PlotMenu(Gtk::Widget& plot, const Glib::RefPtr<Gtk::AccelGroup>& accel
     step_value_ = &Add("Step Value...", GDK_KEY_k, Gdk::CONTROL_MASK, accelerators);
     tolerances_ = &Add("Tolerances...", GDK_KEY_t, Gdk::CONTROL_MASK | Gdk::SHIFT_MASK, accelerators);
     clear_variation_ = &Add("Clear Variation", 0, Gdk::ModifierType(0), accelerators);
-    // Ctrl+J: free in the menu and in the desktops' own keys.
-    time_response_ = &Add("Time Response...", GDK_KEY_j, Gdk::CONTROL_MASK, accelerators);
     // Max SPL, Max Input and group delay, each a check item of its own,
     // apart from the twelve curves of the main window.
     Gtk::MenuItem* extras = Gtk::manage(new Gtk::MenuItem("E_xtra Curves", true));
