@@ -48,8 +48,7 @@ std::string Milliseconds(double t) { return Number(t * 1000.0, "ms"); }
 }  // namespace
 
 TimeSession::TimeSession(BackgroundWork& work, const DesignEditor& design, SoundReader& reader, bool white_bkgd)
-    : design_(design),
-      reader_(reader),
+    : reader_(reader),
       white_(white_bkgd),
       colors_(DefaultTraceColors()),
       shown_(kChainSignalCount, false),

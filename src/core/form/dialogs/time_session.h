@@ -111,7 +111,6 @@ private:
     enum class Job { None, Run, Export };
     TimePlot Plot() const;
 
-    const DesignEditor& design_;
     SoundReader& reader_;
     TimeView* view_ = nullptr;
     bool white_;
