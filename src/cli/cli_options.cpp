@@ -4,27 +4,12 @@
 #include <limits>
 
 #include "band_check.h"
+#include "option_value.h"
 #include "core/graph/measurement_traces.h"
 
 namespace korvanel::cli {
 
 namespace {
-
-// Takes the value of an option given as "--opt VALUE" or "--opt=VALUE".
-bool TakeValue(const std::vector<std::string>& args, std::size_t& i, const std::string& opt,
-               std::string& value, std::string& error) {
-    const std::string& a = args[i];
-    if (a.size() > opt.size() && a.compare(0, opt.size() + 1, opt + "=") == 0) {
-        value = a.substr(opt.size() + 1);
-        return true;
-    }
-    if (i + 1 >= args.size()) {
-        error = "option " + opt + " needs a value";
-        return false;
-    }
-    value = args[++i];
-    return true;
-}
 
 bool Is(const std::string& arg, const std::string& opt) {
     return arg == opt || (arg.size() > opt.size() && arg.compare(0, opt.size() + 1, opt + "=") == 0);

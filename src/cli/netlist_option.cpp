@@ -1,5 +1,6 @@
 #include "complaint.h"
 #include "netlist_option.h"
+#include "option_value.h"
 
 #include "core/netlist/netlist_file.h"
 #include "core/netlist/netlist_values.h"
@@ -14,14 +15,7 @@ bool TakeNetlistOption(const std::vector<std::string>& args, std::size_t& i, Net
     const std::string& a = args[i];
     const std::string opt = a.substr(0, a.find('='));
     std::string value;
-    if (a.size() > opt.size()) {
-        value = a.substr(opt.size() + 1);
-    } else if (i + 1 < args.size()) {
-        value = args[++i];
-    } else {
-        error = "option " + opt + " needs a value";
-        return false;
-    }
+    if (!TakeValue(args, i, opt, value, error)) return false;
     const NetlistKind kind = opt == "--netlist" ? NetlistKind::Deck : NetlistKind::Library;
     const std::string problem = NetlistNameProblem(value, kind);
     if (!problem.empty()) {

@@ -1,5 +1,6 @@
 #include "time_option.h"
 
+#include "option_value.h"
 #include "core/text/number_text.h"
 
 namespace korvanel::cli {
@@ -60,14 +61,7 @@ bool TakeTimeOption(const std::vector<std::string>& args, std::size_t& i, TimeOp
         return true;
     }
     std::string value;
-    if (a.size() > opt.size()) {
-        value = a.substr(opt.size() + 1);
-    } else if (i + 1 < args.size()) {
-        value = args[++i];
-    } else {
-        error = "option " + opt + " needs a value";
-        return false;
-    }
+    if (!TakeValue(args, i, opt, value, error)) return false;
     if (opt == "--time") {
         out.active = true;
         return ParseTimeSignal(value, out.request, error);

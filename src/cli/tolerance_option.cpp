@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "band_text.h"
+#include "option_value.h"
 #include "cli_options.h"
 #include "core/text/number_text.h"
 
@@ -13,21 +14,6 @@ namespace {
 
 bool StartsOption(const std::string& arg, const std::string& opt) {
     return arg == opt || (arg.size() > opt.size() && arg.compare(0, opt.size() + 1, opt + "=") == 0);
-}
-
-bool Value(const std::vector<std::string>& args, std::size_t& i, const std::string& opt, std::string& value,
-           std::string& error) {
-    const std::string& a = args[i];
-    if (a.size() > opt.size()) {
-        value = a.substr(opt.size() + 1);
-        return true;
-    }
-    if (i + 1 >= args.size()) {
-        error = "option " + opt + " needs a value";
-        return false;
-    }
-    value = args[++i];
-    return true;
 }
 
 bool WholeNumber(const std::string& text, std::uint64_t& out) {
@@ -116,7 +102,7 @@ bool TakeToleranceOption(const std::vector<std::string>& args, std::size_t& i, T
         return false;
     }
     const std::string opt = a.substr(0, a.find('='));
-    if (!Value(args, i, opt, value, error)) return false;
+    if (!TakeValue(args, i, opt, value, error)) return false;
     if (opt == "--tolerance") {
         out.active = true;
         return ParseTable(value, out.table, error);
